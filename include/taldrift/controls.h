@@ -1,0 +1,124 @@
+#pragma once
+// The window's controls as plain data. The game's handlers read and write
+// these; a front end shows them (and copies the typed name back into TextOver).
+// Nothing here knows about any widget toolkit.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "taldrift/colour.h"
+
+namespace taldrift {
+
+// Every control a front end can click or that can be the default button.
+enum class ControlId {
+  ButAcc0,
+  ButAcc1,
+  ButRotate0,
+  ButRotate1,
+  ButOk0,
+  ButOk1,
+  ButRestart,
+  ButExit,
+  ButOver,
+};
+
+// "ButAcc(0)" and the like, as the scripts write them.
+std::string_view ControlName(ControlId id);
+// "ButAcc0": the name without parentheses.
+std::string_view ControlKey(ControlId id);
+std::optional<ControlId> ControlFromName(std::string_view name);
+
+struct CommandButton {
+  std::string Caption;
+  bool Enabled = true;
+  bool Visible = true;
+};
+
+struct Label {
+  std::string Caption;
+  Colour ForeColor{};
+  Colour BackColor{};
+  bool Visible = true;
+};
+
+struct TextBox {
+  std::string Text;  // UTF-8
+};
+
+struct Frame {
+  std::string Caption;
+  bool Visible = true;
+};
+
+// A picture control on the window itself; its place and size are in the
+// window's scale mode, millimetres.
+struct Picture {
+  double Left = 0;
+  double Top = 0;
+  double Width = 0;
+  double Height = 0;
+  bool Visible = false;
+};
+
+// The common dialog, used only to name the help document and what to show.
+struct CommonDialog {
+  std::string HelpFile;
+  int HelpCommand = 0;
+};
+
+// Properties of the window that start-up sets.
+struct FormProps {
+  std::string Caption = "Taldrift";
+  int Left = 1020;  // twips
+  int Top = 1440;
+  int Width = 9600;
+  int Height = 6915;
+  Colour ForeColor = Rgb(0, 0, 0);
+  Colour BackColor = Rgb(192, 192, 192);
+  bool Visible = false;
+  bool ScaleModeMillimetres = false;
+  bool AutoRedraw = true;
+  int DrawMode = 0;
+  bool KeyPreview = false;
+  // Set by Exit: the front end ends the program as soon as it sees it.
+  bool ExitRequested = false;
+};
+
+struct Controls {
+  Controls();
+
+  FormProps Form;
+
+  Label LabTime;
+  Label LabFuel;
+  CommandButton ButRotate[2];
+  CommandButton ButAcc[2];
+  Picture ImgExplode;
+  CommandButton ButRestart;
+  CommandButton ButExit;
+  CommonDialog CommonDialog1;
+  Label temp;
+
+  // Title panel CopyrightFrame(0) and what it holds.
+  Frame CopyrightFrame0;
+  Label LabCopyright6;
+  TextBox Help;
+  CommandButton ButOk[2];
+
+  // Results panel FrameWin and what it holds.
+  Frame FrameWin;
+  Label LabOver[3];
+  TextBox TextOver;
+  CommandButton ButOver;
+
+  ControlId DefaultButton = ControlId::ButAcc0;
+
+  CommandButton& Button(ControlId id);
+  const CommandButton& Button(ControlId id) const;
+  // The button is enabled and visible, and so is the panel that holds it.
+  bool CanClick(ControlId id) const;
+};
+
+}  // namespace taldrift

@@ -1,0 +1,62 @@
+#pragma once
+// Form1, the window module: it owns the flight and the window's controls and
+// holds every event handler. A front end (the Qt window, the script driver)
+// forwards its events here and shows the controls afterwards.
+
+#include <string>
+
+#include "taldrift/game.h"
+#include "taldrift/help_viewer.h"
+
+namespace taldrift {
+
+class Form1 {
+ public:
+  Form1(Surface& surface, RandomSource& random, HelpViewer& help);
+
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+
+  // Window events.
+  void Form_Load();
+  void Form_Resize();
+  void Form_Paint();
+  // May set KeyAscii to 0 to discard the key.
+  void Form_KeyPress(int& KeyAscii);
+  void Form_MouseUp();
+
+  // Click handlers; control arrays are told the index.
+  void ButAcc_Click(int Index);
+  void ButRotate_Click(int Index);
+  void ButOk_Click(int Index);
+  void ButRestart_Click();
+  void ButExit_Click();
+  void ButOver_Click();
+
+  // A click as a pointer gives it: it reaches the handler only when the
+  // control and its panel are enabled and visible. Returns whether it ran.
+  bool Click(ControlId id);
+
+  void ShowFirstFrame();
+  void FillInfoText();
+  void DrawShipTrail();
+
+  // True once start-up has begun a flight; window events before that find no
+  // flight to show and are ignored.
+  bool Started() const { return started_; }
+
+  const FlightState& State() const { return game_.fs; }
+  FlightState& State() { return game_.fs; }
+  const Controls& Ctl() const { return game_.ctl; }
+  Controls& Ctl() { return game_.ctl; }
+
+ private:
+  Game game_;
+  HelpViewer& help_;
+  bool started_ = false;
+};
+
+// The information text of the title panel.
+std::string InfoText();
+
+}  // namespace taldrift

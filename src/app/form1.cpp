@@ -1,0 +1,155 @@
+#include "taldrift/form1.h"
+
+#include "flight/flight.h"
+#include "result/result.h"
+#include "taldrift/layout.h"
+#include "view/view.h"
+
+namespace taldrift {
+
+namespace {
+
+constexpr int kCopyPen = 13;
+constexpr Colour kPen = Rgb(255, 255, 255);
+constexpr Colour kBlack = Rgb(0, 0, 0);
+constexpr const char* kHelpFile = "taldrift.hlp";
+
+}  // namespace
+
+Form1::Form1(Surface& surface, RandomSource& random, HelpViewer& help)
+    : game_(surface, random), help_(help) {}
+
+void Form1::Form_Load() {
+  if (started_) return;
+  Controls& ctl = game_.ctl;
+  FormProps& form = ctl.Form;
+
+  ctl.CopyrightFrame0.Visible = true;
+  game_.random.Randomize();
+  // The flight exists before anything about the window changes, so resize and
+  // repaint events find a complete state from here on.
+  NewFlight(game_);
+  started_ = true;
+
+  form.ScaleModeMillimetres = true;
+  form.Left = 0;
+  form.Top = 0;
+  form.Height = kStartHeightTwips;
+  form.ForeColor = kPen;
+  game_.surface.SetForeColor(kPen);
+  form.BackColor = kBlack;
+  game_.surface.SetBackColor(kBlack);
+  form.Visible = true;
+  form.AutoRedraw = false;
+  form.DrawMode = kCopyPen;
+  form.KeyPreview = true;
+  ctl.ImgExplode.Visible = false;
+  ctl.FrameWin.Visible = false;
+  game_.random.Randomize();
+  ShowFirstFrame();
+}
+
+void Form1::Form_Resize() {
+  if (!started_) return;
+  RedrawAll(game_);
+}
+
+void Form1::Form_Paint() {
+  if (!started_) return;
+  RedrawAll(game_);
+}
+
+void Form1::Form_KeyPress(int& KeyAscii) {
+  if (!started_) return;
+  KeyPressCommand(game_, KeyAscii);
+}
+
+void Form1::Form_MouseUp() {}
+
+void Form1::ButAcc_Click(int Index) {
+  if (!started_) return;
+  AccelerateCommand(game_, Index);
+}
+
+void Form1::ButRotate_Click(int Index) {
+  if (!started_) return;
+  RotateCommand(game_, Index);
+}
+
+void Form1::ButOk_Click(int Index) {
+  if (!started_) return;
+  Controls& ctl = game_.ctl;
+  if (Index == 0) {
+    ctl.CopyrightFrame0.Visible = false;
+    Form_Paint();
+    ctl.ButAcc[0].Enabled = true;
+    ctl.ButAcc[1].Enabled = true;
+    ctl.ButRotate[0].Enabled = true;
+    ctl.ButRotate[1].Enabled = true;
+    UpdateView(game_);
+    DrawShip(game_, game_.fs.StepNo, kFlagsShip);
+  } else {
+    ctl.CommonDialog1.HelpFile = kHelpFile;
+    ctl.CommonDialog1.HelpCommand = HelpViewer::kHelpContents;
+    help_.ShowHelp(ctl.CommonDialog1.HelpFile, ctl.CommonDialog1.HelpCommand);
+  }
+}
+
+void Form1::ButRestart_Click() {
+  if (!started_) return;
+  NewFlight(game_);
+  ShowFirstFrame();
+}
+
+void Form1::ButExit_Click() { game_.ctl.Form.ExitRequested = true; }
+
+void Form1::ButOver_Click() {
+  if (!started_) return;
+  ResultCodeCommand(game_);
+}
+
+bool Form1::Click(ControlId id) {
+  if (!game_.ctl.CanClick(id)) return false;
+  switch (id) {
+    case ControlId::ButAcc0:
+      ButAcc_Click(0);
+      break;
+    case ControlId::ButAcc1:
+      ButAcc_Click(1);
+      break;
+    case ControlId::ButRotate0:
+      ButRotate_Click(0);
+      break;
+    case ControlId::ButRotate1:
+      ButRotate_Click(1);
+      break;
+    case ControlId::ButOk0:
+      ButOk_Click(0);
+      break;
+    case ControlId::ButOk1:
+      ButOk_Click(1);
+      break;
+    case ControlId::ButRestart:
+      ButRestart_Click();
+      break;
+    case ControlId::ButExit:
+      ButExit_Click();
+      break;
+    case ControlId::ButOver:
+      ButOver_Click();
+      break;
+  }
+  return true;
+}
+
+void Form1::ShowFirstFrame() {
+  FillInfoText();
+  UpdateView(game_);
+  DrawShip(game_, 1, kFlagsShip);
+}
+
+void Form1::FillInfoText() { game_.ctl.Help.Text = InfoText(); }
+
+void Form1::DrawShipTrail() { taldrift::DrawShipTrail(game_); }
+
+}  // namespace taldrift

@@ -1,0 +1,32 @@
+#pragma once
+// Display: the paged view, the status labels and the drawing of ship, trail
+// and course.
+
+#include "taldrift/game.h"
+
+namespace taldrift {
+
+// Drawing flags of DrawShip.
+inline constexpr Int16 kDrawTrailLine = 8;
+inline constexpr Int16 kFlagsGhost = 1;           // ColTrail, no trail line
+inline constexpr Int16 kFlagsShip = 3;            // ColShip, no trail line
+inline constexpr Int16 kFlagsGhostWithTrail = 9;  // trail line, ColTrail
+inline constexpr Int16 kFlagsShipWithTrail = 11;  // trail line, ColShip
+
+inline constexpr int kThinPen = 1;   // trail lines, beams
+inline constexpr int kThickPen = 2;  // outlines, flames, obstacles
+
+inline constexpr Colour kFlameSide = Rgb(255, 0, 0);
+inline constexpr Colour kFlameCentre = Rgb(255, 75, 0);
+
+// The refresh after every change of the flight.
+void UpdateView(Game& g);
+// Clear, refresh and redraw the trail: what a resize or a repaint does.
+void RedrawAll(Game& g);
+
+void RotatePoint(double& x, double& y, double angle);
+void DrawShip(Game& g, Int16 index, Int16 flags);
+void DrawShipTrail(Game& g);
+void DrawCourse(Game& g);
+
+}  // namespace taldrift
