@@ -1,0 +1,61 @@
+#include "platform/headless/json_text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "taldrift/utf8.h"
+
+namespace taldrift {
+
+void AppendJsonNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  // The longest shortest form of a double is 24 characters.
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  out.append(buffer.data(), result.ptr);
+}
+
+void AppendJsonNumber(std::string& out, long value) { out += std::to_string(value); }
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  constexpr std::string_view kHex = "0123456789abcdef";
+  const std::string valid = ValidUtf8(text);
+  out += '"';
+  for (const char ch : valid) {
+    const auto byte = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (byte < 0x20) {
+          out += "\\u00";
+          out += kHex[byte >> 4];
+          out += kHex[byte & 0x0F];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+void AppendJsonBool(std::string& out, bool value) { out += value ? "true" : "false"; }
+
+}  // namespace taldrift

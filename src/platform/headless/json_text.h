@@ -1,0 +1,19 @@
+#pragma once
+// Pieces of JSON text as the script driver prints them.
+
+#include <string>
+#include <string_view>
+
+namespace taldrift {
+
+// A double in its shortest form that reads back as the same double. A value
+// that is not finite has no JSON form and is written as null.
+void AppendJsonNumber(std::string& out, double value);
+void AppendJsonNumber(std::string& out, long value);
+// A quoted JSON string. Text that is not valid UTF-8 is made valid first
+// (each bad sequence becomes U+FFFD); quotes, backslashes and control
+// characters are escaped.
+void AppendJsonString(std::string& out, std::string_view text);
+void AppendJsonBool(std::string& out, bool value);
+
+}  // namespace taldrift
