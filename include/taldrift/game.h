@@ -9,6 +9,14 @@
 
 namespace taldrift {
 
+// Told of every point a time step tests against the course, before the tests
+// run. For tools and tests that watch the sampling; the game itself has none.
+class SampleListener {
+ public:
+  virtual ~SampleListener() = default;
+  virtual void OnSample(double SampleX, double SampleY) = 0;
+};
+
 struct Game {
   Game(Surface& s, RandomSource& r) : surface(s), random(r) {}
 
@@ -16,6 +24,7 @@ struct Game {
   Controls ctl;
   Surface& surface;
   RandomSource& random;
+  SampleListener* sampleListener = nullptr;
 };
 
 }  // namespace taldrift

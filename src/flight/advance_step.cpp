@@ -29,6 +29,7 @@ void AdvanceStep(Game& g, double acceleration) {
     for (double t = 0; t <= 1; t = t + d) {
       const double SampleX = fs.PosX(fs.StepNo) + mx * t;
       const double SampleY = fs.PosY(fs.StepNo) + my * t;
+      if (g.sampleListener != nullptr) g.sampleListener->OnSample(SampleX, SampleY);
       // A contact does not end the walk: later points still clear beams.
       CheckObstacleContact(g, SampleX, SampleY);
       CheckBeamCrossing(g, SampleX, SampleY);
