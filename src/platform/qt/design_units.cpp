@@ -1,0 +1,65 @@
+#include "platform/qt/design_units.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QStringList>
+#include <cmath>
+
+namespace taldrift {
+
+namespace {
+
+constexpr char32_t kTurnLeft = 0x21BA;
+constexpr char32_t kTurnRight = 0x21BB;
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+QString SansFamily() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(); }
+
+// The first installed family that draws both turn arrows itself; the
+// platform's sans-serif when none does, which then relies on font fallback.
+QString SymbolFamily() {
+  static const QString family = [] {
+    const QStringList candidates = {"DejaVu Sans", "Noto Sans Symbols", "Noto Sans Symbols2",
+                                    "Symbola", "FreeSerif", "Liberation Sans"};
+    for (const QString& name : candidates) {
+      if (!QFontDatabase::hasFamily(name)) continue;
+      const QFontMetricsF metrics{QFont(name)};
+      if (metrics.inFontUcs4(kTurnLeft) && metrics.inFontUcs4(kTurnRight)) return name;
+    }
+    return SansFamily();
+  }();
+  return family;
+}
+
+}  // namespace
+
+int TwipsToPixels(double twips, double logicalDpi) {
+  return Round(twips / kTwipsPerInch * logicalDpi);
+}
+
+int MillimetresToPixels(double mm, double logicalDpi) {
+  return Round(mm / kMillimetresPerInch * logicalDpi);
+}
+
+QRect DesignRect(const ControlDesign& design, double logicalDpi) {
+  return QRect(TwipsToPixels(design.Left, logicalDpi), TwipsToPixels(design.Top, logicalDpi),
+               TwipsToPixels(design.Width, logicalDpi), TwipsToPixels(design.Height, logicalDpi));
+}
+
+QFont DesignFont(const FontSpec& spec) {
+  QFont font;
+  if (spec.Family == "Sans") {
+    font.setFamily(SansFamily());
+  } else if (spec.Family == "Symbols") {
+    font.setFamily(SymbolFamily());
+  } else if (!spec.Family.empty()) {
+    font.setFamily(QString::fromUtf8(spec.Family.data(), static_cast<qsizetype>(spec.Family.size())));
+    font.setStyleHint(QFont::SansSerif);
+  }
+  if (spec.Points > 0) font.setPointSizeF(spec.Points);
+  font.setBold(spec.Bold);
+  return font;
+}
+
+}  // namespace taldrift

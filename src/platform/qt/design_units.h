@@ -1,0 +1,24 @@
+#pragma once
+// Turning the window's design values into Qt's: twips and millimetres into
+// logical pixels at the screen's logical DPI, and the design fonts into fonts
+// this platform has.
+
+#include <QFont>
+#include <QRect>
+
+#include "taldrift/layout.h"
+
+namespace taldrift {
+
+// Logical pixels for a length in twips (1/1440 inch).
+int TwipsToPixels(double twips, double logicalDpi);
+// Logical pixels for a length in millimetres.
+int MillimetresToPixels(double mm, double logicalDpi);
+// The control's place in its container, in logical pixels.
+QRect DesignRect(const ControlDesign& design, double logicalDpi);
+
+// "Sans" is the platform's sans-serif; "Symbols" a font that has the turn
+// arrows; any other family is asked for by name, falling back to sans-serif.
+QFont DesignFont(const FontSpec& spec);
+
+}  // namespace taldrift

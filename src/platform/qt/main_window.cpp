@@ -1,0 +1,382 @@
+#include "platform/qt/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+#include <initializer_list>
+
+#include "platform/qt/design_units.h"
+#include "platform/qt/qt_resources.h"
+#include "taldrift/layout.h"
+
+namespace taldrift {
+
+namespace {
+
+constexpr int kEnterKey = 13;
+// How long the window's size must stay put after it is shown before start-up
+// draws the first frame: a window manager maximises the window a moment
+// after it is mapped.
+constexpr int kSettleMs = 150;
+
+QString ToQString(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString ToQString(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
+
+// The character code the game's key handler is told: the typed character's
+// code point, 13 for Enter; 0 for keys that type nothing.
+int KeyAscii(const QKeyEvent& event) {
+  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return kEnterKey;
+  const QList<uint> chars = event.text().toUcs4();
+  if (chars.isEmpty()) return 0;
+  return static_cast<int>(chars.front());
+}
+
+template <typename W>
+W* Make(std::string_view name, QWidget* parent) {
+  auto* widget = new W(parent);
+  widget->setObjectName(ToQString(name));
+  return widget;
+}
+
+void SetShown(QWidget* w, bool visible) {
+  if (w->isHidden() == visible) w->setVisible(visible);
+}
+
+void SetText(QLabel* w, const std::string& text) {
+  const QString t = ToQString(text);
+  if (w->text() != t) w->setText(t);
+}
+
+void SetColours(QWidget* w, Colour fore, Colour back) {
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(fore));
+  palette.setColor(QPalette::Window, ToQColor(back));
+  if (palette != w->palette() || !w->autoFillBackground()) {
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+  }
+}
+
+// Keeps the application's colours for these roles, whatever the panel around
+// the widget uses for its own caption.
+void KeepAppColours(QWidget* w, std::initializer_list<QPalette::ColorRole> roles) {
+  const QPalette app = QApplication::palette(w);
+  QPalette palette = w->palette();
+  for (QPalette::ColorRole role : roles) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      palette.setColor(group, role, app.color(group, role));
+    }
+  }
+  w->setPalette(palette);
+}
+
+void MirrorLabel(QLabel* w, const Label& label) {
+  SetText(w, label.Caption);
+  SetColours(w, label.ForeColor, label.BackColor);
+  SetShown(w, label.Visible);
+}
+
+void MirrorButton(QPushButton* w, const CommandButton& button, bool isDefault) {
+  const QString caption = ToQString(button.Caption);
+  if (w->text() != caption) w->setText(caption);
+  if (w->isEnabled() != button.Enabled) w->setEnabled(button.Enabled);
+  if (w->isDefault() != isDefault) w->setDefault(isDefault);
+  SetShown(w, button.Visible);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(RandomSource* random, QWidget* parent)
+    : QWidget(parent),
+      own_random_(random == nullptr ? std::make_unique<StdRandom>() : nullptr),
+      surface_(QSize(), 0, 1),
+      form_(surface_, random == nullptr ? *own_random_ : *random, help_) {
+  InitResources();
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(ToQString(form_.Ctl().Form.Caption));
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icons/taldrift-32.png"));
+  icon.addFile(QStringLiteral(":/icons/taldrift-64.png"));
+  setWindowIcon(icon);
+
+  // The whole client area is the game's picture, which paintEvent copies
+  // over every pixel.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  setPalette(palette);
+
+  // The design size until start-up maximises the window.
+  const double dpi = logicalDpiX();
+  resize(TwipsToPixels(form_.Ctl().Form.Width, dpi), TwipsToPixels(form_.Ctl().Form.Height, dpi));
+
+  BuildWidgets();
+  LayOut();
+  ResizeSurface();
+  Mirror();
+
+  installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+
+  start_timer_.setSingleShot(true);
+  start_timer_.setInterval(kSettleMs);
+  connect(&start_timer_, &QTimer::timeout, this, [this] {
+    if (!start_pending_) return;
+    start_pending_ = false;
+    Start();
+  });
+}
+
+MainWindow::~MainWindow() { help_.Close(); }
+
+void MainWindow::BuildWidgets() {
+  lab_time_ = Make<QLabel>("LabTime", this);
+  lab_fuel_ = Make<QLabel>("LabFuel", this);
+  but_rotate_[1] = Make<QPushButton>("ButRotate(1)", this);
+  but_rotate_[0] = Make<QPushButton>("ButRotate(0)", this);
+  but_acc_[0] = Make<QPushButton>("ButAcc(0)", this);
+  but_acc_[1] = Make<QPushButton>("ButAcc(1)", this);
+  img_explode_ = Make<QLabel>("ImgExplode", this);
+  img_explode_->setPixmap(QPixmap(QStringLiteral(":/pictures/explode.png")));
+  img_explode_->setScaledContents(true);
+  but_restart_ = Make<QPushButton>("ButRestart", this);
+  but_exit_ = Make<QPushButton>("ButExit", this);
+  temp_ = Make<QLabel>("temp", this);
+
+  copyright_frame_ = Make<QGroupBox>("CopyrightFrame(0)", this);
+  lab_copyright_ = Make<QLabel>("LabCopyright(6)", copyright_frame_);
+  lab_copyright_->setWordWrap(true);
+  lab_copyright_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  help_box_ = Make<QPlainTextEdit>("Help", copyright_frame_);
+  help_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  help_box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  but_ok_[1] = Make<QPushButton>("ButOk(1)", copyright_frame_);
+  but_ok_[0] = Make<QPushButton>("ButOk(0)", copyright_frame_);
+
+  frame_win_ = Make<QGroupBox>("FrameWin", this);
+  lab_over_[0] = Make<QLabel>("LabOver(0)", frame_win_);
+  lab_over_[0]->setWordWrap(true);
+  lab_over_[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lab_over_[1] = Make<QLabel>("LabOver(1)", frame_win_);
+  text_over_ = Make<QLineEdit>("TextOver", frame_win_);
+  lab_over_[2] = Make<QLabel>("LabOver(2)", frame_win_);
+  but_over_ = Make<QPushButton>("ButOver", frame_win_);
+  // The code label's right end lies under the OK button.
+  but_over_->raise();
+
+  // The panels: the title's caption in its colours, both on the panel grey.
+  for (QGroupBox* panel : {copyright_frame_, frame_win_}) {
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, ToQColor(kPanelBack));
+    if (panel == copyright_frame_) {
+      palette.setColor(QPalette::WindowText, ToQColor(kTitleText));
+      palette.setColor(QPalette::Text, ToQColor(kTitleText));
+    }
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+  }
+  for (QPushButton* b : {but_ok_[0], but_ok_[1], but_over_}) {
+    KeepAppColours(b, {QPalette::ButtonText, QPalette::WindowText, QPalette::Text});
+  }
+  KeepAppColours(help_box_, {QPalette::Text, QPalette::Base, QPalette::WindowText});
+  KeepAppColours(text_over_, {QPalette::Text, QPalette::Base, QPalette::WindowText});
+
+  buttons_ = {{
+      {ControlId::ButAcc0, but_acc_[0]},
+      {ControlId::ButAcc1, but_acc_[1]},
+      {ControlId::ButRotate0, but_rotate_[0]},
+      {ControlId::ButRotate1, but_rotate_[1]},
+      {ControlId::ButOk0, but_ok_[0]},
+      {ControlId::ButOk1, but_ok_[1]},
+      {ControlId::ButRestart, but_restart_},
+      {ControlId::ButExit, but_exit_},
+      {ControlId::ButOver, but_over_},
+  }};
+  for (const ButtonBinding& b : buttons_) {
+    const ControlId id = b.id;
+    connect(b.widget, &QPushButton::clicked, this, [this, id] { Run([this, id] { form_.Click(id); }); });
+  }
+
+  // What the player types into the information box goes to the game too, so
+  // that the game's next FillInfoText shows as a change and replaces it.
+  connect(help_box_, &QPlainTextEdit::textChanged, this, [this] {
+    if (mirroring_help_) return;
+    shown_help_text_ =
+        help_box_->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString();
+    form_.Ctl().Help.Text = shown_help_text_;
+  });
+
+  // The typed name goes to the game as it is typed, so every handler finds it.
+  connect(text_over_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { form_.Ctl().TextOver.Text = text.toStdString(); });
+}
+
+void MainWindow::LayOut() {
+  const double dpi = logicalDpiX();
+  for (const ControlDesign& d : WindowDesign()) {
+    QWidget* w = findChild<QWidget*>(ToQString(d.Name));
+    if (w == nullptr) continue;
+    // The picture is placed from the game's data, in millimetres.
+    if (d.Kind != ControlKind::Picture) w->setGeometry(DesignRect(d, dpi));
+    if (!d.Font.Family.empty()) w->setFont(DesignFont(d.Font));
+  }
+}
+
+void MainWindow::ShowAndStart() {
+  // Where no window manager maximises the window, it still fills the screen.
+  if (QScreen* s = screen()) resize(s->availableGeometry().size());
+  start_pending_ = true;
+  showMaximized();
+  start_timer_.start();
+}
+
+void MainWindow::Start() {
+  if (form_.Started()) return;
+  start_pending_ = false;
+  ResizeSurface();
+  Run([this] { form_.Form_Load(); });
+}
+
+void MainWindow::Run(const std::function<void()>& handler) {
+  if (ending_) return;
+  handler();
+  surface_.Flush();
+  Mirror();
+  update();
+  if (form_.Ctl().Form.ExitRequested) EndProgram();
+}
+
+void MainWindow::EndProgram() {
+  ending_ = true;
+  help_.Close();
+  hide();
+  emit ExitRequested();
+}
+
+void MainWindow::Mirror() {
+  const Controls& c = form_.Ctl();
+  const QString title = ToQString(c.Form.Caption);
+  if (windowTitle() != title) setWindowTitle(title);
+
+  MirrorLabel(lab_time_, c.LabTime);
+  MirrorLabel(lab_fuel_, c.LabFuel);
+  MirrorLabel(temp_, c.temp);
+  MirrorLabel(lab_copyright_, c.LabCopyright6);
+  for (int i = 0; i < 3; ++i) MirrorLabel(lab_over_[i], c.LabOver[i]);
+  for (const ButtonBinding& b : buttons_) {
+    MirrorButton(b.widget, c.Button(b.id), b.id == c.DefaultButton);
+  }
+
+  const QString frameCaption = ToQString(c.CopyrightFrame0.Caption);
+  if (copyright_frame_->title() != frameCaption) copyright_frame_->setTitle(frameCaption);
+  SetShown(copyright_frame_, c.CopyrightFrame0.Visible);
+  const QString winCaption = ToQString(c.FrameWin.Caption);
+  if (frame_win_->title() != winCaption) frame_win_->setTitle(winCaption);
+  SetShown(frame_win_, c.FrameWin.Visible);
+
+  const double dpi = logicalDpiX();
+  const QRect place(MillimetresToPixels(c.ImgExplode.Left, dpi),
+                    MillimetresToPixels(c.ImgExplode.Top, dpi),
+                    MillimetresToPixels(c.ImgExplode.Width, dpi),
+                    MillimetresToPixels(c.ImgExplode.Height, dpi));
+  if (img_explode_->geometry() != place) img_explode_->setGeometry(place);
+  SetShown(img_explode_, c.ImgExplode.Visible);
+
+  if (!help_text_shown_ || c.Help.Text != shown_help_text_) {
+    shown_help_text_ = c.Help.Text;
+    help_text_shown_ = true;
+    mirroring_help_ = true;
+    help_box_->setPlainText(
+        ToQString(shown_help_text_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    mirroring_help_ = false;
+  }
+
+  // setText does not count as an edit, so this does not come back to the game.
+  const QString name = ToQString(c.TextOver.Text);
+  if (text_over_->text() != name) text_over_->setText(name);
+}
+
+void MainWindow::ResizeSurface() {
+  const double dpr = devicePixelRatioF();
+  const QSize pixels(static_cast<int>(std::lround(width() * dpr)),
+                     static_cast<int>(std::lround(height() * dpr)));
+  surface_.Resize(pixels, logicalDpiX(), dpr);
+}
+
+void MainWindow::OnScreenChanged() {
+  LayOut();
+  ResizeSurface();
+  if (form_.Started()) Run([this] { form_.Form_Resize(); });
+}
+
+QWidget* MainWindow::KeyReceiver() {
+  QWidget* focus = focusWidget();
+  return focus != nullptr ? focus : this;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Qt hands a key first to the focused widget and then to its parents; the
+  // game sees it once, on its way to the focused widget.
+  if (event->type() == QEvent::KeyPress && watched == KeyReceiver()) {
+    int code = KeyAscii(*static_cast<QKeyEvent*>(event));
+    if (code != 0) {
+      Run([this, &code] { form_.Form_KeyPress(code); });
+      if (code == 0 || ending_) return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::paintEvent(QPaintEvent* /*event*/) {
+  const QImage& image = surface_.Image();
+  if (image.isNull() || width() <= 0 || height() <= 0) return;
+  QPainter painter(this);
+  const double dpr = surface_.DevicePixelRatio();
+  painter.drawImage(QRectF(0, 0, image.width() / dpr, image.height() / dpr), image);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ResizeSurface();
+  if (start_pending_) start_timer_.start();
+  if (form_.Started()) Run([this] { form_.Form_Resize(); });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!screen_connected_ && windowHandle() != nullptr) {
+    screen_connected_ = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { OnScreenChanged(); });
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  help_.Close();
+  QWidget::closeEvent(event);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  Run([this] { form_.Form_MouseUp(); });
+}
+
+}  // namespace taldrift

@@ -1,0 +1,120 @@
+#pragma once
+// The game's window. It owns Form1 and the real widgets, forwards every Qt
+// event to the matching Form1 handler and, after each handler returns, shows
+// the controls' data on the widgets. The game logic lives in Form1; this class
+// only lays out, connects and mirrors.
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/qt/qt_help_viewer.h"
+#include "platform/qt/qt_surface.h"
+#include "taldrift/controls.h"
+#include "taldrift/form1.h"
+#include "taldrift/random_source.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace taldrift {
+
+class MainWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // random: the game's random source, kept by the caller; null gives the
+  // window its own clock-seeded StdRandom.
+  explicit MainWindow(RandomSource* random = nullptr, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Shows the window maximised and runs start-up once it has reached its real
+  // size, so the first frame is drawn at the size it stays at.
+  void ShowAndStart();
+  // Runs start-up now, at the window's present size. Does nothing once the
+  // game has started.
+  void Start();
+
+  Form1& Form() { return form_; }
+  QtSurface& Surface() { return surface_; }
+  QtHelpViewer& Help() { return help_; }
+
+ signals:
+  // Exit was pressed: the program should end now. The window has hidden itself.
+  void ExitRequested();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // Key preview: every key pressed in this window reaches Form_KeyPress before
+  // the widget that has the focus.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct ButtonBinding {
+    ControlId id;
+    QPushButton* widget;
+  };
+
+  void BuildWidgets();
+  void LayOut();
+  // Runs one game handler, then brings the screen up to date with it.
+  void Run(const std::function<void()>& handler);
+  void Mirror();
+  void ResizeSurface();
+  void OnScreenChanged();
+  void EndProgram();
+  QWidget* KeyReceiver();
+
+  std::unique_ptr<StdRandom> own_random_;
+  QtSurface surface_;
+  QtHelpViewer help_;
+  Form1 form_;
+
+  QLabel* lab_time_ = nullptr;
+  QLabel* lab_fuel_ = nullptr;
+  QPushButton* but_rotate_[2] = {};
+  QPushButton* but_acc_[2] = {};
+  QLabel* img_explode_ = nullptr;
+  QPushButton* but_restart_ = nullptr;
+  QPushButton* but_exit_ = nullptr;
+  QLabel* temp_ = nullptr;
+
+  QGroupBox* copyright_frame_ = nullptr;
+  QLabel* lab_copyright_ = nullptr;
+  QPlainTextEdit* help_box_ = nullptr;
+  QPushButton* but_ok_[2] = {};
+
+  QGroupBox* frame_win_ = nullptr;
+  QLabel* lab_over_[3] = {};
+  QLineEdit* text_over_ = nullptr;
+  QPushButton* but_over_ = nullptr;
+
+  std::array<ButtonBinding, 9> buttons_{};
+
+  // The information text as the box shows it, in the game's form (CR LF line
+  // ends). The box is replaced only when the game's text differs from it, so
+  // the player's edits stay until the game fills the box again.
+  std::string shown_help_text_;
+  bool help_text_shown_ = false;
+  bool mirroring_help_ = false;
+
+  QTimer start_timer_;
+  bool start_pending_ = false;
+  bool screen_connected_ = false;
+  bool ending_ = false;
+};
+
+}  // namespace taldrift

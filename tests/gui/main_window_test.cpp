@@ -1,0 +1,371 @@
+// The real window on the offscreen platform: events reach the game's handlers,
+// the widgets show the game's controls, and the picture shows the scene.
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui_support.h"
+#include "platform/qt/design_units.h"
+#include "platform/qt/main_window.h"
+
+namespace taldrift {
+namespace {
+
+using test::CountColour;
+
+constexpr QRgb kShipRgb = qRgb(255, 100, 80);
+constexpr QRgb kBeamRgb = qRgb(0, 255, 0);
+
+// Random numbers that put the ship at (5, y) on the left edge of the course.
+std::vector<double> LeftEdgeStart(double y) { return {0.9, 0.9, (y - 13) / 110}; }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  // Opens the window at a fixed size and runs start-up, with these random
+  // numbers first in line.
+  void Open(const std::vector<double>& randoms) {
+    Create(randoms);
+    window_->resize(800, 560);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    window_->Start();
+    ASSERT_TRUE(window_->Form().Started());
+  }
+
+  void Create(const std::vector<double>& randoms) {
+    for (double r : randoms) random_.Queue(r);
+    window_ = std::make_unique<MainWindow>(&random_);
+  }
+
+  template <typename W = QWidget>
+  W* Find(const char* name) {
+    W* w = window_->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  void Click(const char* name) {
+    QPushButton* b = Find<QPushButton>(name);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+
+  // Keys go where the keyboard sends them: the focused widget, or the window.
+  void Key(char c) { QTest::keyClick(KeyTarget(), c); }
+  void Key(Qt::Key k) { QTest::keyClick(KeyTarget(), k); }
+  QWidget* KeyTarget() {
+    QWidget* focus = window_->focusWidget();
+    return focus != nullptr ? focus : window_.get();
+  }
+
+  const FlightState& Fs() { return window_->Form().State(); }
+  const Controls& Ctl() { return window_->Form().Ctl(); }
+
+  // Device pixels of a world point on the current page.
+  QPoint WorldToPixel(double x, double y) {
+    const double k = window_->Surface().PixelsPerMillimetre();
+    return QPoint(static_cast<int>(std::lround((x - Fs().OriginX) * Fs().ScaleX * k)),
+                  static_cast<int>(std::lround((y - Fs().OriginY) * Fs().ScaleY * k)));
+  }
+  // Device pixels around a world rectangle, with a margin of a few pixels.
+  QRect WorldBox(double x1, double y1, double x2, double y2, int margin) {
+    return QRect(WorldToPixel(x1, y1), WorldToPixel(x2, y2))
+        .normalized()
+        .adjusted(-margin, -margin, margin, margin);
+  }
+
+  // Every widget shows what its control holds.
+  void ExpectMirrored() {
+    const Controls& c = Ctl();
+    struct NamedButton {
+      const char* name;
+      ControlId id;
+    };
+    for (const NamedButton& b : {NamedButton{"ButAcc(0)", ControlId::ButAcc0},
+                                 NamedButton{"ButAcc(1)", ControlId::ButAcc1},
+                                 NamedButton{"ButRotate(0)", ControlId::ButRotate0},
+                                 NamedButton{"ButRotate(1)", ControlId::ButRotate1},
+                                 NamedButton{"ButOk(0)", ControlId::ButOk0},
+                                 NamedButton{"ButOk(1)", ControlId::ButOk1},
+                                 NamedButton{"ButRestart", ControlId::ButRestart},
+                                 NamedButton{"ButExit", ControlId::ButExit},
+                                 NamedButton{"ButOver", ControlId::ButOver}}) {
+      SCOPED_TRACE(b.name);
+      const QPushButton* w = Find<QPushButton>(b.name);
+      ASSERT_NE(w, nullptr);
+      const CommandButton& data = c.Button(b.id);
+      EXPECT_EQ(w->text(), Q(data.Caption));
+      EXPECT_EQ(w->isEnabled(), data.Enabled);
+      EXPECT_EQ(!w->isHidden(), data.Visible);
+      EXPECT_EQ(w->isDefault(), b.id == c.DefaultButton);
+    }
+    struct NamedLabel {
+      const char* name;
+      const Label* data;
+    };
+    for (const NamedLabel& l :
+         {NamedLabel{"LabTime", &c.LabTime}, NamedLabel{"LabFuel", &c.LabFuel},
+          NamedLabel{"temp", &c.temp}, NamedLabel{"LabCopyright(6)", &c.LabCopyright6},
+          NamedLabel{"LabOver(0)", &c.LabOver[0]}, NamedLabel{"LabOver(1)", &c.LabOver[1]},
+          NamedLabel{"LabOver(2)", &c.LabOver[2]}}) {
+      SCOPED_TRACE(l.name);
+      const QLabel* w = Find<QLabel>(l.name);
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->text(), Q(l.data->Caption));
+      EXPECT_EQ(!w->isHidden(), l.data->Visible);
+      const Colour fore = l.data->ForeColor;
+      const Colour back = l.data->BackColor;
+      EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(fore.r, fore.g, fore.b));
+      EXPECT_EQ(w->palette().color(QPalette::Window), QColor(back.r, back.g, back.b));
+    }
+    EXPECT_EQ(!Find("CopyrightFrame(0)")->isHidden(), c.CopyrightFrame0.Visible);
+    EXPECT_EQ(Find<QGroupBox>("CopyrightFrame(0)")->title(), Q(c.CopyrightFrame0.Caption));
+    EXPECT_EQ(!Find("FrameWin")->isHidden(), c.FrameWin.Visible);
+    EXPECT_EQ(Find<QLineEdit>("TextOver")->text(), Q(c.TextOver.Text));
+
+    const QWidget* img = Find("ImgExplode");
+    EXPECT_EQ(!img->isHidden(), c.ImgExplode.Visible);
+    const double dpi = window_->logicalDpiX();
+    EXPECT_EQ(img->geometry(), QRect(MillimetresToPixels(c.ImgExplode.Left, dpi),
+                                     MillimetresToPixels(c.ImgExplode.Top, dpi),
+                                     MillimetresToPixels(c.ImgExplode.Width, dpi),
+                                     MillimetresToPixels(c.ImgExplode.Height, dpi)));
+    EXPECT_EQ(window_->windowTitle(), Q(c.Form.Caption));
+  }
+
+  StdRandom random_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(MainWindowTest, StartsMaximisedOnTheTitleWithTheShipDrawnAtItsStart) {
+  Create({0.1, 0.5});  // top side: x = 3 + 155 * 0.5, y = 13
+  window_->ShowAndStart();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  QTRY_VERIFY(window_->Form().Started());
+  EXPECT_TRUE(window_->isMaximized());
+  EXPECT_EQ(Fs().PosX(1), 80.5);
+  EXPECT_EQ(Fs().PosY(1), 13);
+
+  // The first frame was drawn at the size the window has now.
+  const QImage& image = window_->Surface().Image();
+  EXPECT_EQ(image.size(), window_->size() * window_->devicePixelRatio());
+  EXPECT_GT(CountColour(image, kShipRgb, WorldBox(78.5, 11, 82.5, 15, 2)), 5);
+  EXPECT_EQ(CountColour(image, kShipRgb), CountColour(image, kShipRgb, WorldBox(78.5, 11, 82.5, 15, 2)));
+
+  ExpectMirrored();
+  EXPECT_TRUE(Find("CopyrightFrame(0)")->isVisible());
+  EXPECT_FALSE(Find("FrameWin")->isVisible());
+  EXPECT_FALSE(Find("ButAcc(1)")->isEnabled());
+  EXPECT_EQ(Find<QLabel>("LabTime")->text(), "Time: 0s");
+  EXPECT_EQ(Find<QPushButton>("ButAcc(1)")->text(), QString::fromUtf8("10 m/s\u00B2"));
+  EXPECT_EQ(Find<QPlainTextEdit>("Help")->toPlainText(),
+            Q(InfoText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+TEST_F(MainWindowTest, ButtonClicksReachTheHandlersAndTheWidgetsFollow) {
+  Open({0.1, 0.5});
+  Click("ButOk(0)");  // Start Game
+  EXPECT_FALSE(Find("CopyrightFrame(0)")->isVisible());
+  EXPECT_TRUE(Find("ButAcc(1)")->isEnabled());
+  ExpectMirrored();
+
+  Click("ButAcc(1)");
+  EXPECT_EQ(Find<QLabel>("LabFuel")->text(), "Fuel: 199");
+  EXPECT_EQ(Find<QLabel>("LabTime")->text(), "Time: 1s");
+  Click("ButRotate(1)");
+  EXPECT_EQ(Fs().HeadingDeg, 75);
+  Click("ButRotate(0)");
+  Click("ButRotate(0)");
+  EXPECT_EQ(Fs().HeadingDeg, 105);
+  Click("ButAcc(0)");
+  EXPECT_EQ(Fs().StepNo, 3);
+  EXPECT_EQ(Find<QLabel>("LabFuel")->text(), "Fuel: 199");
+  ExpectMirrored();
+
+  Click("ButRestart");
+  EXPECT_TRUE(Find("CopyrightFrame(0)")->isVisible());
+  EXPECT_FALSE(Find("ButAcc(0)")->isEnabled());
+  EXPECT_EQ(Find<QLabel>("LabTime")->text(), "Time: 0s");
+  ExpectMirrored();
+}
+
+TEST_F(MainWindowTest, CommandKeysActInEitherCaseAndStillReachTheFocusedWidget) {
+  Open({0.1, 0.5});
+  struct Case {
+    char key;
+    int steps;  // seconds that pass
+    int fuel;   // fuel spent
+    int turn;   // degrees clockwise
+  };
+  for (const Case& c : {Case{'a', 1, 1, 0}, Case{'A', 1, 1, 0}, Case{'s', 1, 0, 0},
+                        Case{'S', 1, 0, 0}, Case{'k', 0, 0, -15}, Case{'K', 0, 0, -15},
+                        Case{'l', 0, 0, 15}, Case{'L', 0, 0, 15}}) {
+    SCOPED_TRACE(c.key);
+    const int step = Fs().StepNo;
+    const int fuel = Fs().Fuel;
+    const int heading = Fs().HeadingDeg;
+    Key(c.key);
+    EXPECT_EQ(Fs().StepNo, step + c.steps);
+    EXPECT_EQ(Fs().Fuel, fuel - c.fuel);
+    EXPECT_EQ(Fs().HeadingDeg, (heading + c.turn + 360) % 360);
+  }
+  EXPECT_EQ(Find<QLabel>("LabTime")->text(), "Time: 4s");
+
+  // In the information box: Enter is discarded while flying, other keys and
+  // the command keys go on into the box.
+  auto* box = Find<QPlainTextEdit>("Help");
+  box->setFocus();
+  box->moveCursor(QTextCursor::Start);
+  const QString before = box->toPlainText();
+  Key(Qt::Key_Return);
+  EXPECT_EQ(box->toPlainText(), before);
+  Key('x');
+  Key('a');
+  EXPECT_EQ(box->toPlainText(), "xa" + before);
+  EXPECT_EQ(Fs().Fuel, 197);
+}
+
+TEST_F(MainWindowTest, ACrashDisablesTheFlightAndShowsTheExplosionUntilRestart) {
+  Open(LeftEdgeStart(87));  // straight at the obstacle whose box is x 25..29, y 85..90
+  auto* box = Find<QPlainTextEdit>("Help");
+  box->setFocus();
+  box->moveCursor(QTextCursor::Start);
+  // The keys fly the ship even behind the title panel.
+  for (int i = 0; i < 40 && Fs().FlightStatus == 0; ++i) Key('a');
+  ASSERT_EQ(Fs().FlightStatus, 1);
+  EXPECT_TRUE(Find("ImgExplode")->isVisible());
+  EXPECT_FALSE(Find("ButRotate(0)")->isEnabled());
+  ExpectMirrored();
+
+  // Crashed, the game lets every key through, Enter included; and refuses
+  // the command keys.
+  const int step = Fs().StepNo;
+  box->moveCursor(QTextCursor::End);
+  const QString before = box->toPlainText();
+  Key(Qt::Key_Return);
+  Key('a');
+  EXPECT_EQ(box->toPlainText(), before + "\na");
+  EXPECT_EQ(Fs().StepNo, step);
+
+  Click("ButRestart");
+  EXPECT_FALSE(Find("ImgExplode")->isVisible());
+  // The information text is put back, whatever was typed into it.
+  EXPECT_EQ(box->toPlainText(), Q(InfoText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  ExpectMirrored();
+}
+
+TEST_F(MainWindowTest, AClearedBeamLeavesNoneOfItsColourOnThePicture) {
+  Open(LeftEdgeStart(95));  // level flight to the right crosses beam 4 near x 39.5
+  const FlightState& fs = Fs();
+  // Beam 4 alone lies in this box.
+  const QRect beam = WorldBox(fs.BeamX1(4), fs.BeamY1(4), fs.BeamX2(4), fs.BeamY2(4), 3);
+  ASSERT_GT(CountColour(window_->Surface().Image(), kBeamRgb, beam), 20);
+
+  Click("ButOk(0)");
+  for (int i = 0; i < 4; ++i) Click("ButAcc(1)");
+  for (int i = 0; i < 40 && fs.BeamActive(4) != 0; ++i) Click("ButAcc(0)");
+  ASSERT_EQ(fs.BeamActive(4), 0);
+  ASSERT_EQ(fs.FlightStatus, 0);
+  EXPECT_EQ(CountColour(window_->Surface().Image(), kBeamRgb, beam), 0);
+  // The ship is there, past the beam.
+  EXPECT_GT(CountColour(window_->Surface().Image(), kShipRgb,
+                        WorldBox(fs.PosX(fs.StepNo) - 2, 93, fs.PosX(fs.StepNo) + 2, 97, 2)),
+            5);
+}
+
+TEST_F(MainWindowTest, TheResultsPanelTakesTheNameAndGivesTheCode) {
+  Open({0.1, 0.5});
+  Click("ButOk(0)");
+  // Seven beams in one turn: the window's part starts where the game completes.
+  window_->Form().State().BeamsCleared = Fs().BeamCount;
+  Click("ButRotate(0)");
+  ASSERT_EQ(Fs().FlightStatus, -1);
+  EXPECT_TRUE(Find("FrameWin")->isVisible());
+  EXPECT_TRUE(Find<QLabel>("LabOver(0)")->text().startsWith("Congratulations"));
+  ExpectMirrored();
+  Click("ButRotate(0)");  // the next refresh disables the flight buttons
+  EXPECT_FALSE(Find("ButRotate(0)")->isEnabled());
+
+  auto* name = Find<QLineEdit>("TextOver");
+  name->setFocus();
+  QSignalSpy enter(name, &QLineEdit::returnPressed);
+  QTest::keyClicks(KeyTarget(), "Ada sk");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Ctl().TextOver.Text, "Ada sk");
+  EXPECT_EQ(Fs().HeadingDeg, 120);  // the keys typed no commands
+  EXPECT_EQ(enter.count(), 1);
+  // Qt repaints (a blinking cursor, an uncovered window) only show the
+  // picture; they do not run the game's repaint, which would empty the box.
+  window_->repaint();
+  QTest::qWait(20);
+  EXPECT_EQ(name->text(), "Ada sk");
+
+  Click("ButOver");
+  const QString code = Find<QLabel>("LabOver(2)")->text();
+  EXPECT_TRUE(code.startsWith("Your Code is: "));
+  EXPECT_GT(code.size(), QString("Your Code is: ").size());
+  EXPECT_FALSE(Find("ButOver")->isEnabled());
+  ExpectMirrored();
+
+  // Every refresh completes the race again, which empties the name box.
+  window_->resize(700, 500);
+  EXPECT_EQ(name->text(), "");
+  EXPECT_TRUE(Find("ButOver")->isEnabled());
+  ExpectMirrored();
+
+  Click("ButRestart");
+  EXPECT_FALSE(Find("FrameWin")->isVisible());
+  EXPECT_EQ(Find<QLabel>("LabOver(2)")->text(), "Your Code is: ");
+  ExpectMirrored();
+}
+
+TEST_F(MainWindowTest, ExitEndsTheProgramAtOnce) {
+  Open({0.1, 0.5});
+  QSignalSpy exit(window_.get(), &MainWindow::ExitRequested);
+  Click("ButExit");
+  EXPECT_EQ(exit.count(), 1);
+  EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, ResizingToNothingOrBeyondTheScreenIsQuiet) {
+  Open({0.1, 0.5});
+  Click("ButOk(0)");
+  Click("ButAcc(1)");
+  for (const QSize size : {QSize(0, 0), QSize(1, 1), QSize(0, 300), QSize(4000, 3000),
+                           QSize(800, 560)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    window_->resize(size);
+    QCoreApplication::processEvents();
+    window_->repaint();
+    (void)window_->grab();
+    const QSize pixels = window_->size() * window_->devicePixelRatio();
+    const QImage& image = window_->Surface().Image();
+    if (pixels.isEmpty()) {
+      EXPECT_TRUE(image.isNull());
+    } else {
+      EXPECT_EQ(image.size(), pixels);
+    }
+  }
+  // The game goes on at the last size, the ship redrawn with its trail.
+  Click("ButAcc(1)");
+  EXPECT_EQ(Fs().StepNo, 3);
+  EXPECT_GT(CountColour(window_->Surface().Image(), kShipRgb), 5);
+}
+
+}  // namespace
+}  // namespace taldrift

@@ -1,0 +1,114 @@
+// The drawing surface on its own, without a window.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+
+#include "gui_support.h"
+#include "platform/qt/qt_surface.h"
+
+namespace taldrift {
+namespace {
+
+using test::CountColour;
+
+constexpr Colour kBlack = Rgb(0, 0, 0);
+constexpr Colour kGreen = Rgb(0, 255, 0);
+constexpr QRgb kGreenRgb = qRgb(0, 255, 0);
+
+// 400 x 300 logical pixels, about 106 x 79 mm at 96 DPI, whatever the ratio.
+QSize PixelsFor(double dpr) {
+  return QSize(static_cast<int>(std::lround(400 * dpr)), static_cast<int>(std::lround(300 * dpr)));
+}
+
+TEST(QtSurfaceTest, ALineDrawnAgainInTheBackColourLeavesNoneOfItsPixels) {
+  struct Case {
+    double dpr;
+    int width;
+    double x1, y1, x2, y2;  // millimetres
+  };
+  const Case cases[] = {
+      {1, 1, 10, 10, 90, 10},                 // horizontal, on whole millimetres
+      {1, 1, 10.3, 12.7, 83.1, 61.9},         // shallow, fractional
+      {1, 2, 20.25, 70.5, 25.75, 5.125},      // steep, drawn upwards
+      {1, 2, 5.5, 5.5, 60.6, 60.6},           // diagonal
+      {1, 2, 40.01, 30.02, 40.01, 75.77},     // vertical
+      {2, 1, 33.3, 44.4, 11.1, 22.2},         // backwards, high DPI
+      {2, 2, 0.37, 78.9, 105.1, 0.41},        // corner to corner
+      {1.5, 2, 1.01, 70.0, 99.9, 69.0},       // fractional pixel ratio
+      {1.25, 1, 50.5, 40.5, 150.0, 200.0},    // runs off the surface
+      {1, 2, -20.0, 30.3, 50.7, 31.9},        // starts off the surface
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "dpr " << c.dpr << ", width " << c.width << ", (" << c.x1
+                                    << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << ")");
+    QtSurface s(PixelsFor(c.dpr), 96, c.dpr);
+    s.SetDrawWidth(c.width);
+    s.SetForeColor(kGreen);
+    s.Line(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_GT(CountColour(s.Image(), kGreenRgb), 0);
+    s.SetForeColor(kBlack);
+    s.Line(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(CountColour(s.Image(), kGreenRgb), 0);
+  }
+}
+
+TEST(QtSurfaceTest, MillimetresAndPenWidthsFollowTheScreen) {
+  struct Case {
+    double dpr;
+    int width;
+  };
+  for (const Case c : {Case{1, 1}, Case{1, 2}, Case{2, 1}, Case{2, 2}}) {
+    SCOPED_TRACE(testing::Message() << "dpr " << c.dpr << ", width " << c.width);
+    QtSurface s(PixelsFor(c.dpr), 96, c.dpr);
+    // 400 logical pixels at 96 DPI are 400 / 96 inches.
+    EXPECT_DOUBLE_EQ(s.ScaleWidth(), 400.0 / 96 * 25.4);
+    EXPECT_DOUBLE_EQ(s.ScaleHeight(), 300.0 / 96 * 25.4);
+
+    // A horizontal line one inch down covers width x dpr rows around row
+    // 96 x dpr, and nothing else.
+    s.SetDrawWidth(c.width);
+    s.SetForeColor(kGreen);
+    s.Line(0, 25.4, s.ScaleWidth(), 25.4);
+    const QImage& image = s.Image();
+    const int column = image.width() / 2;
+    int rows = 0;
+    int first = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      if (image.pixel(column, y) == kGreenRgb) {
+        if (first < 0) first = y;
+        ++rows;
+      }
+    }
+    EXPECT_EQ(rows, static_cast<int>(c.width * c.dpr));
+    const double centre = 96 * c.dpr;
+    EXPECT_LE(std::fabs(first + rows / 2.0 - centre), 1.0);
+  }
+}
+
+TEST(QtSurfaceTest, ASurfaceWithoutPixelsTakesDrawingQuietly) {
+  QtSurface s(QSize(0, 0), 96, 1);
+  s.SetForeColor(kGreen);
+  s.SetDrawWidth(2);
+  s.Cls();
+  s.Line(1, 1, 50, 50);
+  s.SetCurrentPoint(3, 3);
+  s.LineTo(4, 4);
+  EXPECT_TRUE(s.Image().isNull());
+  EXPECT_EQ(s.ScaleWidth(), 0);
+
+  // Growing brings the pixels back, cleared to the back colour; shrinking to
+  // nothing in the middle of drawing is just as quiet.
+  s.SetBackColor(Rgb(10, 20, 30));
+  s.Resize(QSize(20, 10), 96, 1);
+  ASSERT_FALSE(s.Image().isNull());
+  EXPECT_EQ(CountColour(s.Image(), qRgb(10, 20, 30)), 200);
+  s.Line(0, 0, 5, 2);
+  s.Resize(QSize(0, 7), 96, 1);
+  s.Line(0, 0, 5, 2);
+  EXPECT_TRUE(s.Image().isNull());
+}
+
+}  // namespace
+}  // namespace taldrift
