@@ -11,7 +11,8 @@
 
 namespace {
 
-void FailOnQtWarning(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+void FailOnQtWarning(QtMsgType type, const QMessageLogContext& /*context*/,
+                     const QString& message) {
   if (type == QtDebugMsg || type == QtInfoMsg) return;
   // The offscreen platform has no stacking order; on a desktop raise() works.
   if (message == QLatin1String("This plugin does not support raise()")) return;

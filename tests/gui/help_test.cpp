@@ -61,6 +61,14 @@ TEST(HelpTest, TheHelpButtonOpensTheBundledDocumentAtItsContents) {
   EXPECT_TRUE(text.contains(QStringLiteral("Contents")));
   EXPECT_FALSE(text.contains(QStringLiteral("DECOY")));
   EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
+  // Links inside the document are followed; links out of it are not.
+  emit browser->anchorClicked(QUrl(QStringLiteral("#score")));
+  const int atScore = browser->verticalScrollBar()->value();
+  EXPECT_GT(atScore, 0);
+  emit browser->anchorClicked(QUrl(QStringLiteral("https://localhost/")));
+  emit browser->anchorClicked(QUrl::fromLocalFile(decoys.Path("taldrift.html")));
+  EXPECT_EQ(browser->verticalScrollBar()->value(), atScore);
+  EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("DECOY")));
   // The title panel and the flight stay as they were.
   EXPECT_EQ(window.Form().Ctl().CommonDialog1.HelpFile, "taldrift.hlp");
   EXPECT_TRUE(window.Form().Ctl().CopyrightFrame0.Visible);
@@ -80,14 +88,15 @@ TEST(HelpTest, UnknownNamesAndOutsideResourcesFindNothing) {
 
   // What the document could name: only the program's resources load.
   HelpBrowser* browser = viewer.Window();
-  for (const QUrl& url : {QUrl(QStringLiteral("decoy.png")),
-                          QUrl::fromLocalFile(decoys.Path("decoy.png")),
-                          QUrl(QStringLiteral("http://localhost/decoy.png"))}) {
+  for (const QUrl& url :
+       {QUrl(QStringLiteral("decoy.png")), QUrl::fromLocalFile(decoys.Path("decoy.png")),
+        QUrl(QStringLiteral("http://localhost/decoy.png"))}) {
     SCOPED_TRACE(url.toString().toStdString());
     EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, url).isValid());
   }
-  EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource,
-                                    QUrl(QStringLiteral("qrc:/pictures/explode.png")))
+  EXPECT_TRUE(browser
+                  ->loadResource(QTextDocument::ImageResource,
+                                 QUrl(QStringLiteral("qrc:/pictures/explode.png")))
                   .isValid());
 }
 

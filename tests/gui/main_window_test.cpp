@@ -1,8 +1,11 @@
 // The real window on the offscreen platform: events reach the game's handlers,
 // the widgets show the game's controls, and the picture shows the scene.
 
+#include "platform/qt/main_window.h"
+
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +21,6 @@
 
 #include "gui_support.h"
 #include "platform/qt/design_units.h"
-#include "platform/qt/main_window.h"
 
 namespace taldrift {
 namespace {
@@ -96,15 +98,14 @@ class MainWindowTest : public ::testing::Test {
       const char* name;
       ControlId id;
     };
-    for (const NamedButton& b : {NamedButton{"ButAcc(0)", ControlId::ButAcc0},
-                                 NamedButton{"ButAcc(1)", ControlId::ButAcc1},
-                                 NamedButton{"ButRotate(0)", ControlId::ButRotate0},
-                                 NamedButton{"ButRotate(1)", ControlId::ButRotate1},
-                                 NamedButton{"ButOk(0)", ControlId::ButOk0},
-                                 NamedButton{"ButOk(1)", ControlId::ButOk1},
-                                 NamedButton{"ButRestart", ControlId::ButRestart},
-                                 NamedButton{"ButExit", ControlId::ButExit},
-                                 NamedButton{"ButOver", ControlId::ButOver}}) {
+    for (const NamedButton& b :
+         {NamedButton{"ButAcc(0)", ControlId::ButAcc0},
+          NamedButton{"ButAcc(1)", ControlId::ButAcc1},
+          NamedButton{"ButRotate(0)", ControlId::ButRotate0},
+          NamedButton{"ButRotate(1)", ControlId::ButRotate1},
+          NamedButton{"ButOk(0)", ControlId::ButOk0}, NamedButton{"ButOk(1)", ControlId::ButOk1},
+          NamedButton{"ButRestart", ControlId::ButRestart},
+          NamedButton{"ButExit", ControlId::ButExit}, NamedButton{"ButOver", ControlId::ButOver}}) {
       SCOPED_TRACE(b.name);
       const QPushButton* w = Find<QPushButton>(b.name);
       ASSERT_NE(w, nullptr);
@@ -165,7 +166,8 @@ TEST_F(MainWindowTest, StartsMaximisedOnTheTitleWithTheShipDrawnAtItsStart) {
   const QImage& image = window_->Surface().Image();
   EXPECT_EQ(image.size(), window_->size() * window_->devicePixelRatio());
   EXPECT_GT(CountColour(image, kShipRgb, WorldBox(78.5, 11, 82.5, 15, 2)), 5);
-  EXPECT_EQ(CountColour(image, kShipRgb), CountColour(image, kShipRgb, WorldBox(78.5, 11, 82.5, 15, 2)));
+  EXPECT_EQ(CountColour(image, kShipRgb),
+            CountColour(image, kShipRgb, WorldBox(78.5, 11, 82.5, 15, 2)));
 
   ExpectMirrored();
   EXPECT_TRUE(Find("CopyrightFrame(0)")->isVisible());
@@ -212,9 +214,9 @@ TEST_F(MainWindowTest, CommandKeysActInEitherCaseAndStillReachTheFocusedWidget) 
     int fuel;   // fuel spent
     int turn;   // degrees clockwise
   };
-  for (const Case& c : {Case{'a', 1, 1, 0}, Case{'A', 1, 1, 0}, Case{'s', 1, 0, 0},
-                        Case{'S', 1, 0, 0}, Case{'k', 0, 0, -15}, Case{'K', 0, 0, -15},
-                        Case{'l', 0, 0, 15}, Case{'L', 0, 0, 15}}) {
+  for (const Case& c :
+       {Case{'a', 1, 1, 0}, Case{'A', 1, 1, 0}, Case{'s', 1, 0, 0}, Case{'S', 1, 0, 0},
+        Case{'k', 0, 0, -15}, Case{'K', 0, 0, -15}, Case{'l', 0, 0, 15}, Case{'L', 0, 0, 15}}) {
     SCOPED_TRACE(c.key);
     const int step = Fs().StepNo;
     const int fuel = Fs().Fuel;
@@ -265,7 +267,8 @@ TEST_F(MainWindowTest, ACrashDisablesTheFlightAndShowsTheExplosionUntilRestart) 
   Click("ButRestart");
   EXPECT_FALSE(Find("ImgExplode")->isVisible());
   // The information text is put back, whatever was typed into it.
-  EXPECT_EQ(box->toPlainText(), Q(InfoText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_EQ(box->toPlainText(),
+            Q(InfoText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   ExpectMirrored();
 }
 
@@ -321,6 +324,12 @@ TEST_F(MainWindowTest, TheResultsPanelTakesTheNameAndGivesTheCode) {
   EXPECT_GT(code.size(), QString("Your Code is: ").size());
   EXPECT_FALSE(Find("ButOver")->isEnabled());
   ExpectMirrored();
+  // The one-line captions are whole, however wide the platform's fonts run.
+  for (const char* label : {"LabOver(1)", "LabOver(2)", "LabTime", "LabFuel"}) {
+    SCOPED_TRACE(label);
+    const QLabel* w = Find<QLabel>(label);
+    EXPECT_LE(QFontMetricsF(w->font()).horizontalAdvance(w->text()), w->contentsRect().width());
+  }
 
   // Every refresh completes the race again, which empties the name box.
   window_->resize(700, 500);
@@ -346,8 +355,8 @@ TEST_F(MainWindowTest, ResizingToNothingOrBeyondTheScreenIsQuiet) {
   Open({0.1, 0.5});
   Click("ButOk(0)");
   Click("ButAcc(1)");
-  for (const QSize size : {QSize(0, 0), QSize(1, 1), QSize(0, 300), QSize(4000, 3000),
-                           QSize(800, 560)}) {
+  for (const QSize size :
+       {QSize(0, 0), QSize(1, 1), QSize(0, 300), QSize(4000, 3000), QSize(800, 560)}) {
     SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
     window_->resize(size);
     QCoreApplication::processEvents();

@@ -1,12 +1,13 @@
 // The drawing surface on its own, without a window.
 
+#include "platform/qt/qt_surface.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <cmath>
 
 #include "gui_support.h"
-#include "platform/qt/qt_surface.h"
 
 namespace taldrift {
 namespace {
@@ -29,16 +30,16 @@ TEST(QtSurfaceTest, ALineDrawnAgainInTheBackColourLeavesNoneOfItsPixels) {
     double x1, y1, x2, y2;  // millimetres
   };
   const Case cases[] = {
-      {1, 1, 10, 10, 90, 10},                 // horizontal, on whole millimetres
-      {1, 1, 10.3, 12.7, 83.1, 61.9},         // shallow, fractional
-      {1, 2, 20.25, 70.5, 25.75, 5.125},      // steep, drawn upwards
-      {1, 2, 5.5, 5.5, 60.6, 60.6},           // diagonal
-      {1, 2, 40.01, 30.02, 40.01, 75.77},     // vertical
-      {2, 1, 33.3, 44.4, 11.1, 22.2},         // backwards, high DPI
-      {2, 2, 0.37, 78.9, 105.1, 0.41},        // corner to corner
-      {1.5, 2, 1.01, 70.0, 99.9, 69.0},       // fractional pixel ratio
-      {1.25, 1, 50.5, 40.5, 150.0, 200.0},    // runs off the surface
-      {1, 2, -20.0, 30.3, 50.7, 31.9},        // starts off the surface
+      {1, 1, 10, 10, 90, 10},               // horizontal, on whole millimetres
+      {1, 1, 10.3, 12.7, 83.1, 61.9},       // shallow, fractional
+      {1, 2, 20.25, 70.5, 25.75, 5.125},    // steep, drawn upwards
+      {1, 2, 5.5, 5.5, 60.6, 60.6},         // diagonal
+      {1, 2, 40.01, 30.02, 40.01, 75.77},   // vertical
+      {2, 1, 33.3, 44.4, 11.1, 22.2},       // backwards, high DPI
+      {2, 2, 0.37, 78.9, 105.1, 0.41},      // corner to corner
+      {1.5, 2, 1.01, 70.0, 99.9, 69.0},     // fractional pixel ratio
+      {1.25, 1, 50.5, 40.5, 150.0, 200.0},  // runs off the surface
+      {1, 2, -20.0, 30.3, 50.7, 31.9},      // starts off the surface
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "dpr " << c.dpr << ", width " << c.width << ", (" << c.x1

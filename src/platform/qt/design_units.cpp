@@ -12,6 +12,9 @@ namespace {
 constexpr char32_t kTurnLeft = 0x21BA;
 constexpr char32_t kTurnRight = 0x21BB;
 
+// The narrowest a caption is squeezed to; past that it is cut off as it is.
+constexpr int kMinStretch = 70;
+
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 QString SansFamily() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(); }
@@ -21,7 +24,7 @@ QString SansFamily() { return QFontDatabase::systemFont(QFontDatabase::GeneralFo
 QString SymbolFamily() {
   static const QString family = [] {
     const QStringList candidates = {"DejaVu Sans", "Noto Sans Symbols", "Noto Sans Symbols2",
-                                    "Symbola", "FreeSerif", "Liberation Sans"};
+                                    "Symbola",     "FreeSerif",         "Liberation Sans"};
     for (const QString& name : candidates) {
       if (!QFontDatabase::hasFamily(name)) continue;
       const QFontMetricsF metrics{QFont(name)};
@@ -54,11 +57,25 @@ QFont DesignFont(const FontSpec& spec) {
   } else if (spec.Family == "Symbols") {
     font.setFamily(SymbolFamily());
   } else if (!spec.Family.empty()) {
-    font.setFamily(QString::fromUtf8(spec.Family.data(), static_cast<qsizetype>(spec.Family.size())));
+    font.setFamily(
+        QString::fromUtf8(spec.Family.data(), static_cast<qsizetype>(spec.Family.size())));
     font.setStyleHint(QFont::SansSerif);
   }
   if (spec.Points > 0) font.setPointSizeF(spec.Points);
   font.setBold(spec.Bold);
+  return font;
+}
+
+QFont FittedFont(QFont font, const QString& text, int width) {
+  if (width <= 0 || text.isEmpty()) return font;
+  const double wide = QFontMetricsF(font).horizontalAdvance(text);
+  if (wide <= width) return font;
+  int stretch = static_cast<int>(100 * width / wide);
+  for (; stretch > kMinStretch; stretch -= 2) {
+    font.setStretch(stretch);
+    if (QFontMetricsF(font).horizontalAdvance(text) <= width) return font;
+  }
+  font.setStretch(kMinStretch);
   return font;
 }
 

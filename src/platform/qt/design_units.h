@@ -21,4 +21,9 @@ QRect DesignRect(const ControlDesign& design, double logicalDpi);
 // arrows; any other family is asked for by name, falling back to sans-serif.
 QFont DesignFont(const FontSpec& spec);
 
+// The font narrowed, at the same size and weight, just enough for one line of
+// `text` to fit into `width` logical pixels: the platform's fonts run wider
+// than the ones the window was designed with. Unchanged when the text fits.
+QFont FittedFont(QFont font, const QString& text, int width);
+
 }  // namespace taldrift

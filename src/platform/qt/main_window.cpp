@@ -213,15 +213,17 @@ void MainWindow::BuildWidgets() {
   }};
   for (const ButtonBinding& b : buttons_) {
     const ControlId id = b.id;
-    connect(b.widget, &QPushButton::clicked, this, [this, id] { Run([this, id] { form_.Click(id); }); });
+    connect(b.widget, &QPushButton::clicked, this,
+            [this, id] { Run([this, id] { form_.Click(id); }); });
   }
 
   // What the player types into the information box goes to the game too, so
   // that the game's next FillInfoText shows as a change and replaces it.
   connect(help_box_, &QPlainTextEdit::textChanged, this, [this] {
     if (mirroring_help_) return;
-    shown_help_text_ =
-        help_box_->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString();
+    shown_help_text_ = help_box_->toPlainText()
+                           .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
+                           .toStdString();
     form_.Ctl().Help.Text = shown_help_text_;
   });
 
@@ -232,12 +234,25 @@ void MainWindow::BuildWidgets() {
 
 void MainWindow::LayOut() {
   const double dpi = logicalDpiX();
+  single_line_labels_.clear();
   for (const ControlDesign& d : WindowDesign()) {
     QWidget* w = findChild<QWidget*>(ToQString(d.Name));
     if (w == nullptr) continue;
     // The picture is placed from the game's data, in millimetres.
     if (d.Kind != ControlKind::Picture) w->setGeometry(DesignRect(d, dpi));
-    if (!d.Font.Family.empty()) w->setFont(DesignFont(d.Font));
+    if (d.Font.Family.empty()) continue;
+    const QFont font = DesignFont(d.Font);
+    w->setFont(font);
+    auto* label = qobject_cast<QLabel*>(w);
+    if (label != nullptr && !label->wordWrap()) single_line_labels_.push_back({label, font});
+  }
+  FitLabels();
+}
+
+void MainWindow::FitLabels() {
+  for (const SingleLineLabel& l : single_line_labels_) {
+    const QFont font = FittedFont(l.font, l.widget->text(), l.widget->contentsRect().width());
+    if (font != l.widget->font()) l.widget->setFont(font);
   }
 }
 
@@ -282,6 +297,7 @@ void MainWindow::Mirror() {
   MirrorLabel(temp_, c.temp);
   MirrorLabel(lab_copyright_, c.LabCopyright6);
   for (int i = 0; i < 3; ++i) MirrorLabel(lab_over_[i], c.LabOver[i]);
+  FitLabels();
   for (const ButtonBinding& b : buttons_) {
     MirrorButton(b.widget, c.Button(b.id), b.id == c.DefaultButton);
   }
@@ -294,10 +310,9 @@ void MainWindow::Mirror() {
   SetShown(frame_win_, c.FrameWin.Visible);
 
   const double dpi = logicalDpiX();
-  const QRect place(MillimetresToPixels(c.ImgExplode.Left, dpi),
-                    MillimetresToPixels(c.ImgExplode.Top, dpi),
-                    MillimetresToPixels(c.ImgExplode.Width, dpi),
-                    MillimetresToPixels(c.ImgExplode.Height, dpi));
+  const QRect place(
+      MillimetresToPixels(c.ImgExplode.Left, dpi), MillimetresToPixels(c.ImgExplode.Top, dpi),
+      MillimetresToPixels(c.ImgExplode.Width, dpi), MillimetresToPixels(c.ImgExplode.Height, dpi));
   if (img_explode_->geometry() != place) img_explode_->setGeometry(place);
   SetShown(img_explode_, c.ImgExplode.Visible);
 

@@ -4,12 +4,14 @@
 // the controls' data on the widgets. The game logic lives in Form1; this class
 // only lays out, connects and mirrors.
 
+#include <QFont>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/qt/qt_surface.h"
@@ -67,9 +69,16 @@ class MainWindow final : public QWidget {
     ControlId id;
     QPushButton* widget;
   };
+  // A one-line label and the font it was designed with.
+  struct SingleLineLabel {
+    QLabel* widget;
+    QFont font;
+  };
 
   void BuildWidgets();
   void LayOut();
+  // Narrows the one-line labels' fonts where their captions would be cut off.
+  void FitLabels();
   // Runs one game handler, then brings the screen up to date with it.
   void Run(const std::function<void()>& handler);
   void Mirror();
@@ -103,6 +112,7 @@ class MainWindow final : public QWidget {
   QPushButton* but_over_ = nullptr;
 
   std::array<ButtonBinding, 9> buttons_{};
+  std::vector<SingleLineLabel> single_line_labels_;
 
   // The information text as the box shows it, in the game's form (CR LF line
   // ends). The box is replaced only when the game's text differs from it, so

@@ -60,9 +60,7 @@ QPainter* QtSurface::Painter() {
   return painter_.get();
 }
 
-double QtSurface::PixelsPerMillimetre() const {
-  return dpi_ * dpr_ / kMillimetresPerInch;
-}
+double QtSurface::PixelsPerMillimetre() const { return dpi_ * dpr_ / kMillimetresPerInch; }
 
 double QtSurface::ScaleWidth() const {
   const double perMm = PixelsPerMillimetre();
