@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +20,7 @@
 
 #include "gui_support.h"
 #include "platform/qt/design_units.h"
+#include "platform/qt/panel_frame.h"
 
 namespace taldrift {
 namespace {
@@ -135,7 +135,7 @@ class MainWindowTest : public ::testing::Test {
       EXPECT_EQ(w->palette().color(QPalette::Window), QColor(back.r, back.g, back.b));
     }
     EXPECT_EQ(!Find("CopyrightFrame(0)")->isHidden(), c.CopyrightFrame0.Visible);
-    EXPECT_EQ(Find<QGroupBox>("CopyrightFrame(0)")->title(), Q(c.CopyrightFrame0.Caption));
+    EXPECT_EQ(Find<PanelFrame>("CopyrightFrame(0)")->Caption(), Q(c.CopyrightFrame0.Caption));
     EXPECT_EQ(!Find("FrameWin")->isHidden(), c.FrameWin.Visible);
     EXPECT_EQ(Find<QLineEdit>("TextOver")->text(), Q(c.TextOver.Text));
 
@@ -284,11 +284,17 @@ TEST_F(MainWindowTest, AClearedBeamLeavesNoneOfItsColourOnThePicture) {
   for (int i = 0; i < 40 && fs.BeamActive(4) != 0; ++i) Click("ButAcc(0)");
   ASSERT_EQ(fs.BeamActive(4), 0);
   ASSERT_EQ(fs.FlightStatus, 0);
-  EXPECT_EQ(CountColour(window_->Surface().Image(), kBeamRgb, beam), 0);
+  const QImage& picture = window_->Surface().Image();
+  EXPECT_EQ(CountColour(picture, kBeamRgb, beam), 0);
   // The ship is there, past the beam.
-  EXPECT_GT(CountColour(window_->Surface().Image(), kShipRgb,
-                        WorldBox(fs.PosX(fs.StepNo) - 2, 93, fs.PosX(fs.StepNo) + 2, 97, 2)),
-            5);
+  const QRect ship = WorldBox(fs.PosX(fs.StepNo) - 2, 93, fs.PosX(fs.StepNo) + 2, 97, 2);
+  EXPECT_GT(CountColour(picture, kShipRgb, ship), 5);
+
+  // And the window shows the picture as it is, pixel for pixel.
+  const QImage shown = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(CountColour(shown, kShipRgb, ship), CountColour(picture, kShipRgb, ship));
+  EXPECT_EQ(CountColour(shown, kBeamRgb, beam), 0);
+  EXPECT_EQ(CountColour(shown, kBeamRgb), CountColour(picture, kBeamRgb));
 }
 
 TEST_F(MainWindowTest, TheResultsPanelTakesTheNameAndGivesTheCode) {

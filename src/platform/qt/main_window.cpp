@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -18,6 +18,7 @@
 #include <initializer_list>
 
 #include "platform/qt/design_units.h"
+#include "platform/qt/panel_frame.h"
 #include "platform/qt/qt_resources.h"
 #include "taldrift/layout.h"
 
@@ -162,7 +163,7 @@ void MainWindow::BuildWidgets() {
   but_exit_ = Make<QPushButton>("ButExit", this);
   temp_ = Make<QLabel>("temp", this);
 
-  copyright_frame_ = Make<QGroupBox>("CopyrightFrame(0)", this);
+  copyright_frame_ = Make<PanelFrame>("CopyrightFrame(0)", this);
   lab_copyright_ = Make<QLabel>("LabCopyright(6)", copyright_frame_);
   lab_copyright_->setWordWrap(true);
   lab_copyright_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -172,7 +173,7 @@ void MainWindow::BuildWidgets() {
   but_ok_[1] = Make<QPushButton>("ButOk(1)", copyright_frame_);
   but_ok_[0] = Make<QPushButton>("ButOk(0)", copyright_frame_);
 
-  frame_win_ = Make<QGroupBox>("FrameWin", this);
+  frame_win_ = Make<PanelFrame>("FrameWin", this);
   lab_over_[0] = Make<QLabel>("LabOver(0)", frame_win_);
   lab_over_[0]->setWordWrap(true);
   lab_over_[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -184,15 +185,13 @@ void MainWindow::BuildWidgets() {
   but_over_->raise();
 
   // The panels: the title's caption in its colours, both on the panel grey.
-  for (QGroupBox* panel : {copyright_frame_, frame_win_}) {
+  for (PanelFrame* panel : {copyright_frame_, frame_win_}) {
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, ToQColor(kPanelBack));
     if (panel == copyright_frame_) {
       palette.setColor(QPalette::WindowText, ToQColor(kTitleText));
-      palette.setColor(QPalette::Text, ToQColor(kTitleText));
     }
     panel->setPalette(palette);
-    panel->setAutoFillBackground(true);
   }
   for (QPushButton* b : {but_ok_[0], but_ok_[1], but_over_}) {
     KeepAppColours(b, {QPalette::ButtonText, QPalette::WindowText, QPalette::Text});
@@ -303,10 +302,10 @@ void MainWindow::Mirror() {
   }
 
   const QString frameCaption = ToQString(c.CopyrightFrame0.Caption);
-  if (copyright_frame_->title() != frameCaption) copyright_frame_->setTitle(frameCaption);
+  copyright_frame_->SetCaption(frameCaption);
   SetShown(copyright_frame_, c.CopyrightFrame0.Visible);
   const QString winCaption = ToQString(c.FrameWin.Caption);
-  if (frame_win_->title() != winCaption) frame_win_->setTitle(winCaption);
+  frame_win_->SetCaption(winCaption);
   SetShown(frame_win_, c.FrameWin.Visible);
 
   const double dpi = logicalDpiX();
@@ -361,12 +360,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::paintEvent(QPaintEvent* /*event*/) {
+void MainWindow::paintEvent(QPaintEvent* event) {
   const QImage& image = surface_.Image();
   if (image.isNull() || width() <= 0 || height() <= 0) return;
   QPainter painter(this);
+  // Only the part Qt asks for, taken from the same place in the picture.
   const double dpr = surface_.DevicePixelRatio();
-  painter.drawImage(QRectF(0, 0, image.width() / dpr, image.height() / dpr), image);
+  const QRectF target(event->rect());
+  const QRectF source(target.x() * dpr, target.y() * dpr, target.width() * dpr,
+                      target.height() * dpr);
+  painter.drawImage(target, image, source);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -19,13 +19,14 @@
 #include "taldrift/form1.h"
 #include "taldrift/random_source.h"
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace taldrift {
+
+class PanelFrame;
 
 class MainWindow final : public QWidget {
   Q_OBJECT
@@ -101,12 +102,12 @@ class MainWindow final : public QWidget {
   QPushButton* but_exit_ = nullptr;
   QLabel* temp_ = nullptr;
 
-  QGroupBox* copyright_frame_ = nullptr;
+  PanelFrame* copyright_frame_ = nullptr;
   QLabel* lab_copyright_ = nullptr;
   QPlainTextEdit* help_box_ = nullptr;
   QPushButton* but_ok_[2] = {};
 
-  QGroupBox* frame_win_ = nullptr;
+  PanelFrame* frame_win_ = nullptr;
   QLabel* lab_over_[3] = {};
   QLineEdit* text_over_ = nullptr;
   QPushButton* but_over_ = nullptr;
