@@ -331,10 +331,13 @@ TEST_F(MainWindowTest, TheResultsPanelTakesTheNameAndGivesTheCode) {
   EXPECT_FALSE(Find("ButOver")->isEnabled());
   ExpectMirrored();
   // The one-line captions are whole, however wide the platform's fonts run.
-  for (const char* label : {"LabOver(1)", "LabOver(2)", "LabTime", "LabFuel"}) {
-    SCOPED_TRACE(label);
-    const QLabel* w = Find<QLabel>(label);
-    EXPECT_LE(QFontMetricsF(w->font()).horizontalAdvance(w->text()), w->contentsRect().width());
+  for (const char* control : {"LabOver(1)", "LabOver(2)", "LabTime", "LabFuel", "ButOver",
+                              "ButRestart", "ButExit", "ButAcc(0)", "ButAcc(1)"}) {
+    SCOPED_TRACE(control);
+    const QWidget* w = Find(control);
+    const QString text = w->property("text").toString();
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_LE(QFontMetricsF(w->font()).horizontalAdvance(text), w->contentsRect().width());
   }
 
   // Every refresh completes the race again, which empties the name box.

@@ -31,6 +31,8 @@ constexpr int kEnterKey = 13;
 // draws the first frame: a window manager maximises the window a moment
 // after it is mapped.
 constexpr int kSettleMs = 150;
+// Room a button keeps between its caption and its border, in logical pixels.
+constexpr int kButtonPadding = 6;
 
 QString ToQString(const std::string& s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -233,7 +235,7 @@ void MainWindow::BuildWidgets() {
 
 void MainWindow::LayOut() {
   const double dpi = logicalDpiX();
-  single_line_labels_.clear();
+  fitted_captions_.clear();
   for (const ControlDesign& d : WindowDesign()) {
     QWidget* w = findChild<QWidget*>(ToQString(d.Name));
     if (w == nullptr) continue;
@@ -242,16 +244,22 @@ void MainWindow::LayOut() {
     if (d.Font.Family.empty()) continue;
     const QFont font = DesignFont(d.Font);
     w->setFont(font);
-    auto* label = qobject_cast<QLabel*>(w);
-    if (label != nullptr && !label->wordWrap()) single_line_labels_.push_back({label, font});
+    if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && !label->wordWrap()) {
+      fitted_captions_.push_back({w, font, 0});
+    } else if (qobject_cast<QPushButton*>(w) != nullptr) {
+      fitted_captions_.push_back({w, font, kButtonPadding});
+    }
   }
-  FitLabels();
+  FitCaptions();
 }
 
-void MainWindow::FitLabels() {
-  for (const SingleLineLabel& l : single_line_labels_) {
-    const QFont font = FittedFont(l.font, l.widget->text(), l.widget->contentsRect().width());
-    if (font != l.widget->font()) l.widget->setFont(font);
+void MainWindow::FitCaptions() {
+  for (const FittedCaption& c : fitted_captions_) {
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(c.widget)) text = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(c.widget)) text = button->text();
+    const QFont font = FittedFont(c.font, text, c.widget->contentsRect().width() - c.padding);
+    if (font != c.widget->font()) c.widget->setFont(font);
   }
 }
 
@@ -296,7 +304,7 @@ void MainWindow::Mirror() {
   MirrorLabel(temp_, c.temp);
   MirrorLabel(lab_copyright_, c.LabCopyright6);
   for (int i = 0; i < 3; ++i) MirrorLabel(lab_over_[i], c.LabOver[i]);
-  FitLabels();
+  FitCaptions();
   for (const ButtonBinding& b : buttons_) {
     MirrorButton(b.widget, c.Button(b.id), b.id == c.DefaultButton);
   }

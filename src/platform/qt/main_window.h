@@ -70,16 +70,18 @@ class MainWindow final : public QWidget {
     ControlId id;
     QPushButton* widget;
   };
-  // A one-line label and the font it was designed with.
-  struct SingleLineLabel {
-    QLabel* widget;
+  // A one-line caption (a label or a button), the font it was designed with
+  // and the room its widget leaves around the text.
+  struct FittedCaption {
+    QWidget* widget;
     QFont font;
+    int padding;
   };
 
   void BuildWidgets();
   void LayOut();
-  // Narrows the one-line labels' fonts where their captions would be cut off.
-  void FitLabels();
+  // Narrows the fonts of one-line captions that would otherwise be cut off.
+  void FitCaptions();
   // Runs one game handler, then brings the screen up to date with it.
   void Run(const std::function<void()>& handler);
   void Mirror();
@@ -113,7 +115,7 @@ class MainWindow final : public QWidget {
   QPushButton* but_over_ = nullptr;
 
   std::array<ButtonBinding, 9> buttons_{};
-  std::vector<SingleLineLabel> single_line_labels_;
+  std::vector<FittedCaption> fitted_captions_;
 
   // The information text as the box shows it, in the game's form (CR LF line
   // ends). The box is replaced only when the game's text differs from it, so
