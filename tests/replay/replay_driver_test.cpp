@@ -179,6 +179,20 @@ TEST(ScriptStopTest, ExitReadsNoFurtherLine) {
   EXPECT_TRUE(driver.Form().Started());
 }
 
+TEST(ScriptStopTest, DrawingWithoutOpsBeyondTheLimitFailsWithStatus1) {
+  // Start-up draws 59 operations, a repaint at StepNo 1 draws 56 (a clear and
+  // the course); with room for 100 the second repaint after `ops` is too many.
+  ReplayDriver driver(100);
+  std::istringstream in("load\nops\npaint\nstate\npaint\nstate\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(driver.Run(in, out, err), kExitFailure);
+  EXPECT_EQ(CountLines(out.str()), 2) << out.str();
+  EXPECT_EQ(err.str(),
+            "taldrift-replay: line 5: too many drawing operations since the last ops line: "
+            "\"paint\"\n");
+}
+
 TEST(ScriptStopTest, AScriptWithoutNewlineAtTheEndRunsItsLastLine) {
   const RunResult r = RunScript("random 0.1 0.5\nstate");
   EXPECT_EQ(r.status, kExitDone);

@@ -44,7 +44,8 @@ bool RunsBeforeStartUp(const ScriptEvent& event) {
 
 }  // namespace
 
-ReplayDriver::ReplayDriver() : form_(surface_, random_, help_) {}
+ReplayDriver::ReplayDriver(std::size_t maxPendingOps)
+    : form_(surface_, random_, help_), max_pending_ops_(maxPendingOps) {}
 
 int ExitStatusFor(ReplayDriver::Outcome outcome) {
   switch (outcome) {
@@ -85,7 +86,7 @@ ReplayDriver::Status ReplayDriver::RunLine(std::string_view line, int lineNo) {
     return Stop(Outcome::kFailure, lineNo, line, "failed");
   }
 
-  if (surface_.Ops().size() > kMaxPendingOps) {
+  if (surface_.Ops().size() > max_pending_ops_) {
     return Stop(Outcome::kFailure, lineNo, line,
                 "too many drawing operations since the last ops line");
   }

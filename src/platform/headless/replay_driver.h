@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/headless/recording_help_viewer.h"
 #include "platform/headless/recording_surface.h"
@@ -39,7 +40,9 @@ class ReplayDriver {
     std::string message;
   };
 
-  ReplayDriver();
+  // maxPendingOps: how many drawing operations may pile up between two `ops`
+  // lines before the script stops with a failure.
+  explicit ReplayDriver(std::size_t maxPendingOps = kMaxPendingOps);
   ReplayDriver(const ReplayDriver&) = delete;
   ReplayDriver& operator=(const ReplayDriver&) = delete;
 
@@ -57,6 +60,9 @@ class ReplayDriver {
   const Form1& Form() const { return form_; }
   Form1& Form() { return form_; }
   const RecordingSurface& Surface() const { return surface_; }
+  // Hands over the drawing operations recorded since the last `ops` line or
+  // the last call, so a caller that checks them keeps memory bounded.
+  std::vector<DrawOp> TakeOps() { return surface_.TakeOps(); }
   const RecordingHelpViewer& Help() const { return help_; }
   int KeyAscii() const { return key_ascii_; }
 
@@ -68,6 +74,7 @@ class ReplayDriver {
   RecordingSurface surface_;
   RecordingHelpViewer help_;
   Form1 form_;
+  std::size_t max_pending_ops_;
   int key_ascii_ = 0;
   std::string output_;
   bool stopped_ = false;
