@@ -13,8 +13,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ namespace taldrift {
 namespace {
 
 using test::CountColour;
+using test::CountGreenish;
 
 constexpr QRgb kShipRgb = qRgb(255, 100, 80);
 constexpr QRgb kBeamRgb = qRgb(0, 255, 0);
@@ -285,7 +288,7 @@ TEST_F(MainWindowTest, AClearedBeamLeavesNoneOfItsColourOnThePicture) {
   ASSERT_EQ(fs.BeamActive(4), 0);
   ASSERT_EQ(fs.FlightStatus, 0);
   const QImage& picture = window_->Surface().Image();
-  EXPECT_EQ(CountColour(picture, kBeamRgb, beam), 0);
+  EXPECT_EQ(CountGreenish(picture, beam), 0);
   // The ship is there, past the beam.
   const QRect ship = WorldBox(fs.PosX(fs.StepNo) - 2, 93, fs.PosX(fs.StepNo) + 2, 97, 2);
   EXPECT_GT(CountColour(picture, kShipRgb, ship), 5);
@@ -293,30 +296,66 @@ TEST_F(MainWindowTest, AClearedBeamLeavesNoneOfItsColourOnThePicture) {
   // And the window shows the picture as it is, pixel for pixel.
   const QImage shown = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(CountColour(shown, kShipRgb, ship), CountColour(picture, kShipRgb, ship));
-  EXPECT_EQ(CountColour(shown, kBeamRgb, beam), 0);
+  EXPECT_EQ(CountGreenish(shown, beam), 0);
   EXPECT_EQ(CountColour(shown, kBeamRgb), CountColour(picture, kBeamRgb));
 }
 
-TEST_F(MainWindowTest, TheResultsPanelTakesTheNameAndGivesTheCode) {
-  Open({0.1, 0.5});
-  Click("ButOk(0)");
-  // Seven beams in one turn: the window's part starts where the game completes.
-  window_->Form().State().BeamsCleared = Fs().BeamCount;
-  Click("ButRotate(0)");
-  ASSERT_EQ(Fs().FlightStatus, -1);
+// The shared whole flight, played on the real widgets: its clicks on the
+// buttons, its keys to the focused widget.
+TEST_F(MainWindowTest, AWholeFlightEndsOnTheResultsPanelWhichTakesTheName) {
+  std::ifstream script(TALDRIFT_FLIGHTS_DIR "/full_course.script");
+  ASSERT_TRUE(script.is_open());
+  std::vector<std::string> events;
+  std::vector<double> randoms;
+  for (std::string line; std::getline(script, line);) {
+    if (line.empty() || line[0] == '#' || line == "load" || line == "state") continue;
+    if (line.rfind("random ", 0) == 0) {
+      std::istringstream values(line.substr(7));
+      for (double r; values >> r;) randoms.push_back(r);
+      continue;
+    }
+    events.push_back(line);
+  }
+  Open(randoms);
+  const FlightState& fs = Fs();
+  for (const std::string& event : events) {
+    SCOPED_TRACE(event);
+    const int cleared = fs.BeamsCleared;
+    if (event.rfind("click ", 0) == 0) {
+      Click(event.substr(6).c_str());
+    } else {
+      ASSERT_EQ(event.rfind("key ", 0), 0u);
+      ASSERT_EQ(event.size(), 5u);
+      Key(event[4]);
+    }
+    // Each beam the step cleared has left none of its colour where it was
+    // (on the page shown: beams elsewhere are off the picture anyway).
+    for (int b = 1; b <= kBeamSlots && fs.BeamsCleared > cleared; ++b) {
+      if (fs.BeamActive(b) != 0) continue;
+      const QRect box = WorldBox(fs.BeamX1(b), fs.BeamY1(b), fs.BeamX2(b), fs.BeamY2(b), 1);
+      EXPECT_EQ(CountGreenish(window_->Surface().Image(), box), 0) << "beam " << b;
+    }
+  }
+  ASSERT_EQ(fs.FlightStatus, -1);
+  EXPECT_EQ(fs.StepNo, 229);
+  EXPECT_EQ(Find<QLabel>("LabFuel")->text(), "Fuel: 95");
   EXPECT_TRUE(Find("FrameWin")->isVisible());
-  EXPECT_TRUE(Find<QLabel>("LabOver(0)")->text().startsWith("Congratulations"));
+  EXPECT_TRUE(Find<QLabel>("LabOver(0)")->text().contains("Nice Flight!!"));
+  // The refresh that completed the race looked at the status before it
+  // completed, so the flight buttons stay enabled until the next refresh.
+  EXPECT_TRUE(Find("ButAcc(0)")->isEnabled());
+  EXPECT_EQ(CountGreenish(window_->Surface().Image()), 0);
   ExpectMirrored();
-  Click("ButRotate(0)");  // the next refresh disables the flight buttons
-  EXPECT_FALSE(Find("ButRotate(0)")->isEnabled());
 
+  // Finished, every key goes on to the name box, Enter included, and none
+  // flies the ship.
   auto* name = Find<QLineEdit>("TextOver");
   name->setFocus();
   QSignalSpy enter(name, &QLineEdit::returnPressed);
   QTest::keyClicks(KeyTarget(), "Ada sk");
   Key(Qt::Key_Return);
   EXPECT_EQ(Ctl().TextOver.Text, "Ada sk");
-  EXPECT_EQ(Fs().HeadingDeg, 120);  // the keys typed no commands
+  EXPECT_EQ(fs.StepNo, 229);
   EXPECT_EQ(enter.count(), 1);
   // Qt repaints (a blinking cursor, an uncovered window) only show the
   // picture; they do not run the game's repaint, which would empty the box.
@@ -340,10 +379,12 @@ TEST_F(MainWindowTest, TheResultsPanelTakesTheNameAndGivesTheCode) {
     EXPECT_LE(QFontMetricsF(w->font()).horizontalAdvance(text), w->contentsRect().width());
   }
 
-  // Every refresh completes the race again, which empties the name box.
+  // A resize runs the game's refresh, which completes the race again and so
+  // empties the name box.
   window_->resize(700, 500);
   EXPECT_EQ(name->text(), "");
   EXPECT_TRUE(Find("ButOver")->isEnabled());
+  EXPECT_FALSE(Find("ButAcc(0)")->isEnabled());
   ExpectMirrored();
 
   Click("ButRestart");

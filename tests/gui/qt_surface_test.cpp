@@ -51,7 +51,7 @@ TEST(QtSurfaceTest, ALineDrawnAgainInTheBackColourLeavesNoneOfItsPixels) {
     EXPECT_GT(CountColour(s.Image(), kGreenRgb), 0);
     s.SetForeColor(kBlack);
     s.Line(c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(CountColour(s.Image(), kGreenRgb), 0);
+    EXPECT_EQ(test::CountGreenish(s.Image()), 0);
   }
 }
 
