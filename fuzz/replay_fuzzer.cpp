@@ -1,0 +1,169 @@
+// libFuzzer target: any bytes, read as a flight script, run line by line
+// through the script driver and the game. After every line the flight state,
+// the drawing and the printed output are checked; a broken rule aborts, so
+// libFuzzer keeps the input that broke it.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output_checks.h"
+#include "platform/headless/replay_driver.h"
+
+namespace taldrift {
+
+namespace {
+
+// Work per input is capped so that one input cannot take seconds: a script
+// can legitimately repaint a 500-entry trail thousands of times.
+constexpr int kMaxLinesPerInput = 2000;
+constexpr std::size_t kMaxOpsPerInput = 200'000;
+
+constexpr std::string_view kCodeLabel = "Your Code is: ";
+
+// What this process has run, told on standard error when it ends, so that a
+// run's record can give the number of events and not only of inputs.
+struct Tally {
+  Tally() = default;
+  Tally(const Tally&) = delete;
+  Tally& operator=(const Tally&) = delete;
+  ~Tally() {
+    std::fprintf(stderr, "taldrift fuzz: %llu inputs, %llu lines, %llu drawing operations\n",
+                 inputs, lines, ops);
+  }
+  unsigned long long inputs = 0;
+  unsigned long long lines = 0;
+  unsigned long long ops = 0;
+};
+Tally tally;
+
+[[noreturn]] void Fail(const char* rule, std::string_view detail = {}) {
+  std::fprintf(stderr, "taldrift fuzz: broken rule: %s %.*s\n", rule,
+               static_cast<int>(detail.size()), detail.data());
+  std::abort();
+}
+
+void Check(bool holds, const char* rule) {
+  if (!holds) Fail(rule);
+}
+
+// The rules that hold between two commands once start-up has begun a flight.
+void CheckFlight(const Form1& form) {
+  const FlightState& fs = form.State();
+  const Int16 step = fs.StepNo;
+  Check(step >= 1, "StepNo >= 1");
+  Check(fs.HeadingDeg >= 0 && fs.HeadingDeg <= 345 && fs.HeadingDeg % 15 == 0,
+        "HeadingDeg is a multiple of 15 in 0..345");
+  Check(fs.HeadingRad(step) == fs.HeadingDeg * kPi / 180, "HeadingRad(StepNo) matches HeadingDeg");
+  Check(fs.ThrustOn(step) == kFalse, "ThrustOn(StepNo) is 0");
+  int burns = 0;
+  for (int k = 1; k < step; ++k) {
+    Check(fs.ThrustOn(k) == kTrue || fs.ThrustOn(k) == kFalse, "ThrustOn holds a flag");
+    if (fs.ThrustOn(k) == kTrue) ++burns;
+  }
+  Check(fs.Fuel >= 0 && burns == kStartFuel - fs.Fuel, "one fuel unit per burn in the history");
+  Check(std::isfinite(fs.PosX(step)) && std::isfinite(fs.PosY(step)) && std::isfinite(fs.VelX) &&
+            std::isfinite(fs.VelY),
+        "position and velocity are finite");
+  const Picture& explosion = form.Ctl().ImgExplode;
+  Check(std::isfinite(fs.OriginX) && std::isfinite(fs.OriginY) && std::isfinite(fs.ScaleX) &&
+            std::isfinite(fs.ScaleY) && std::isfinite(explosion.Left) &&
+            std::isfinite(explosion.Top),
+        "page mapping and explosion place are finite");
+  int cleared = 0;
+  for (int i = 1; i <= fs.BeamCount; ++i) {
+    if (fs.BeamActive(i) == kFalse) ++cleared;
+  }
+  Check(fs.BeamsCleared == cleared, "BeamsCleared counts the inactive beams");
+  Check(fs.FlightStatus == kFlying || fs.FlightStatus == kCrashed || fs.FlightStatus == kFinished,
+        "FlightStatus is 0, 1 or -1");
+}
+
+// Rules that hold at any time, before start-up too.
+void CheckAlways(const FlightState& fs) {
+  Check(fs.StepNo <= kHistorySize, "StepNo <= 500");
+  Check(fs.BeamsCleared <= fs.BeamCount, "BeamsCleared <= BeamCount");
+}
+
+// The result of a finished flight: its score, and the code label showing its
+// words alone or followed by a well-formed code.
+void CheckResult(const Form1& form) {
+  const FlightState& fs = form.State();
+  if (fs.FlightStatus == kFinished) {
+    Check(fs.Score >= 1 && fs.Score <= 32767 && fs.Score == std::nearbyint(fs.Score),
+          "Score is a whole number in 1..32767");
+  }
+  const std::string_view code = form.Ctl().LabOver[2].Caption;
+  if (code.substr(0, kCodeLabel.size()) != kCodeLabel) Fail("code label words", code);
+  if (code.size() > kCodeLabel.size() &&
+      !checks::IsResultCodeShape(code.substr(kCodeLabel.size()), fs.Score, fs.StepNo)) {
+    Fail("result code shape", code);
+  }
+}
+
+void CheckOps(const std::vector<DrawOp>& ops) {
+  for (const DrawOp& op : ops) {
+    Check(std::isfinite(op.x1) && std::isfinite(op.y1) && std::isfinite(op.x2) &&
+              std::isfinite(op.y2),
+          "drawn coordinates are finite");
+  }
+}
+
+// Every printed line is one JSON value and ends in a line feed.
+void CheckOutput(std::string_view out) {
+  while (!out.empty()) {
+    const std::size_t end = out.find('\n');
+    if (end == std::string_view::npos) Fail("output line ends in a line feed");
+    const std::string_view line = out.substr(0, end);
+    if (!checks::IsJsonText(line)) Fail("output line is JSON", line.substr(0, 200));
+    out.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
+}  // namespace taldrift
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using taldrift::ReplayDriver;
+  std::string_view script(reinterpret_cast<const char*>(data), size);
+
+  ReplayDriver driver;
+  // A fixed seed in place of the clock, so that every run of an input is the
+  // same; a script's own seed line still takes over.
+  driver.RunLine("seed 0", 0);
+
+  ++taldrift::tally.inputs;
+  std::size_t opsSeen = 0;
+  for (int lineNo = 1; lineNo <= taldrift::kMaxLinesPerInput && !script.empty(); ++lineNo) {
+    const std::size_t end = script.find('\n');
+    const std::string_view line = script.substr(0, end);
+    script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
+
+    const ReplayDriver::Status status = driver.RunLine(line, lineNo);
+    ++taldrift::tally.lines;
+    if (status.outcome == ReplayDriver::Outcome::kFailure) {
+      taldrift::Fail("a line failed", status.message);
+    }
+    taldrift::CheckOutput(driver.TakeOutput());
+    const std::vector<taldrift::DrawOp> ops = driver.TakeOps();
+    taldrift::CheckOps(ops);
+    taldrift::CheckAlways(driver.Form().State());
+    if (driver.Form().Started()) {
+      taldrift::CheckFlight(driver.Form());
+      taldrift::CheckResult(driver.Form());
+    }
+
+    opsSeen += ops.size();
+    taldrift::tally.ops += ops.size();
+    if (status.outcome != ReplayDriver::Outcome::kContinue || opsSeen > taldrift::kMaxOpsPerInput) {
+      break;
+    }
+  }
+  return 0;
+}
