@@ -1,0 +1,73 @@
+// The full redraw (Form_Paint) of a 500-entry flight against the clear that
+// every full redraw starts with, both timed in the same benchmark, turn about,
+// on the same 3840 x 2160 QtSurface.
+
+#include <benchmark/benchmark.h>
+
+#include <QColor>
+#include <chrono>
+
+#include "bench_flight.h"
+
+namespace taldrift::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+int CountPixels(const QImage& image, QRgb rgb) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if ((line[x] & RGB_MASK) == (rgb & RGB_MASK)) ++n;
+    }
+  }
+  return n;
+}
+
+// Argument: the device pixel ratio (1 or 2); the surface has 3840 x 2160
+// device pixels either way, and pens are as many device pixels wide.
+void BM_FullRedraw500(benchmark::State& state) {
+  const auto dpr = static_cast<double>(state.range(0));
+  BenchGame game(kUhdPixels, dpr);
+  game.StartFlight();
+  const FlightSummary flight = FlyFullFlight(game.form);
+  if (flight.entries != kHistorySize || flight.offPage != 0 || !flight.flying) {
+    state.SkipWithError("the prepared flight does not have 500 entries on the page shown");
+    return;
+  }
+
+  double clearSeconds = 0;
+  double redrawSeconds = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    game.surface.Cls();
+    game.surface.Flush();
+    const Clock::time_point t1 = Clock::now();
+    game.form.Form_Paint();
+    game.surface.Flush();
+    const Clock::time_point t2 = Clock::now();
+    clearSeconds += Seconds(t1 - t0);
+    redrawSeconds += Seconds(t2 - t1);
+    state.SetIterationTime(Seconds(t2 - t1));
+  }
+
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["clear_ms"] = clearSeconds / n * 1e3;
+  state.counters["redraw_ms"] = redrawSeconds / n * 1e3;
+  state.counters["redraw_per_clear"] = redrawSeconds / clearSeconds;
+  state.counters["entries"] = flight.entries;
+  state.counters["burns"] = flight.burns;
+  // The redraw reached the image: pixels in the trail colour.
+  const Colour trail = game.form.State().ColTrail;
+  state.counters["trail_pixels"] =
+      CountPixels(game.surface.Image(), qRgb(trail.r, trail.g, trail.b));
+}
+BENCHMARK(BM_FullRedraw500)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+}  // namespace taldrift::bench

@@ -1,0 +1,72 @@
+// AdvanceStep at the top speed of 100 units per second, on paths where the
+// samples fall in the boxes of obstacles and beams and so walk their outlines.
+
+#include <benchmark/benchmark.h>
+
+#include "bench_flight.h"
+#include "flight/flight.h"
+#include "taldrift/game.h"
+
+namespace taldrift::bench {
+
+namespace {
+
+// Counts the samples of a step and those that fall in an obstacle's box.
+class SampleCounter final : public SampleListener {
+ public:
+  explicit SampleCounter(const FlightState& fs) : fs_(fs) {}
+  void OnSample(double SampleX, double SampleY) override {
+    ++samples;
+    for (Int16 i = 1; i <= fs_.ObstCount; ++i) {
+      if (SampleX > fs_.ObstOrgX(i) && SampleY > fs_.ObstOrgY(i) && SampleX < fs_.ObstMaxX(i) &&
+          SampleY < fs_.ObstMaxY(i)) {
+        ++inObstacleBox;
+      }
+    }
+  }
+  int samples = 0;
+  int inObstacleBox = 0;
+
+ private:
+  const FlightState& fs_;
+};
+
+// Argument: the path (index into kStepPaths). The ship has made all 200 burns
+// and coasts at 100 units per second: 101 samples a second, one unit apart.
+// Each iteration puts back what the step changed (a few fields) and flushes
+// the surface, which the crash path draws on when it erases a beam.
+void BM_AdvanceStep(benchmark::State& state) {
+  const StepPath& path = kStepPaths[state.range(0)];
+  state.SetLabel(path.name);
+  QtSurface surface(kUhdPixels, kLogicalDpi, 1);
+  StdRandom random;
+  QueueTopStart(random, 10);
+  Game game(surface, random);
+  NewFlight(game);
+  PrepareTopSpeed(game.fs, path, kStartFuel);
+  const StepSnapshot before(game.fs);
+
+  SampleCounter counter(game.fs);
+  game.sampleListener = &counter;
+  AdvanceStep(game, 0);
+  game.sampleListener = nullptr;
+  const bool crashed = game.fs.FlightStatus == kCrashed;
+  const int cleared = game.fs.BeamsCleared;
+  before.Restore(game.fs);
+
+  for (auto _ : state) {
+    AdvanceStep(game, 0);
+    surface.Flush();
+    before.Restore(game.fs);
+  }
+
+  state.counters["samples"] = counter.samples;
+  state.counters["in_obstacle_box"] = counter.inObstacleBox;
+  state.counters["crashed"] = crashed ? 1 : 0;
+  state.counters["beams_cleared"] = cleared;
+}
+BENCHMARK(BM_AdvanceStep)->DenseRange(0, 2)->ArgName("path")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+}  // namespace taldrift::bench
