@@ -4,16 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "bench_flight.h"
+#include "iteration_times.h"
 
 namespace taldrift::bench {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = IterationTimes::Clock;
 
 // Arguments: the path (index into kStepPaths) and the device pixel ratio.
 // The flight has given 199 burns along the path's heading, so this burn is
@@ -31,13 +31,13 @@ void BM_BurnCommand(benchmark::State& state) {
   game.surface.Flush();
   const StepSnapshot before(fs);
 
+  IterationTimes times;
   for (auto _ : state) {
     before.Restore(fs);
     const Clock::time_point t0 = Clock::now();
     game.form.ButAcc_Click(1);
     game.surface.Flush();
-    const Clock::time_point t1 = Clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    state.SetIterationTime(times.Add(t0));
   }
 
   // The burn ran in full, at top speed, and turned no page.
@@ -46,6 +46,7 @@ void BM_BurnCommand(benchmark::State& state) {
     state.SkipWithError("the burn did not run on the page shown");
     return;
   }
+  state.counters["median_us"] = times.Median() * 1e6;
   state.counters["speed"] = std::sqrt(fs.VelX * fs.VelX + fs.VelY * fs.VelY);
   state.counters["crashed"] = fs.FlightStatus == kCrashed ? 1 : 0;
   state.counters["beams_cleared"] = fs.BeamsCleared;

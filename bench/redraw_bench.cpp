@@ -5,17 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QColor>
-#include <chrono>
 
 #include "bench_flight.h"
+#include "iteration_times.h"
 
 namespace taldrift::bench {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using Clock = IterationTimes::Clock;
 
 int CountPixels(const QImage& image, QRgb rgb) {
   int n = 0;
@@ -40,25 +38,25 @@ void BM_FullRedraw500(benchmark::State& state) {
     return;
   }
 
-  double clearSeconds = 0;
-  double redrawSeconds = 0;
+  IterationTimes clear;
+  IterationTimes redraw;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
     game.surface.Cls();
     game.surface.Flush();
+    clear.Add(t0);
     const Clock::time_point t1 = Clock::now();
     game.form.Form_Paint();
     game.surface.Flush();
-    const Clock::time_point t2 = Clock::now();
-    clearSeconds += Seconds(t1 - t0);
-    redrawSeconds += Seconds(t2 - t1);
-    state.SetIterationTime(Seconds(t2 - t1));
+    state.SetIterationTime(redraw.Add(t1));
   }
 
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["clear_ms"] = clearSeconds / n * 1e3;
-  state.counters["redraw_ms"] = redrawSeconds / n * 1e3;
-  state.counters["redraw_per_clear"] = redrawSeconds / clearSeconds;
+  // Medians of the iterations: the clear, the redraw, and their ratio.
+  const double clearMedian = clear.Median();
+  const double redrawMedian = redraw.Median();
+  state.counters["clear_ms"] = clearMedian * 1e3;
+  state.counters["redraw_ms"] = redrawMedian * 1e3;
+  state.counters["redraw_per_clear"] = redrawMedian / clearMedian;
   state.counters["entries"] = flight.entries;
   state.counters["burns"] = flight.burns;
   // The redraw reached the image: pixels in the trail colour.

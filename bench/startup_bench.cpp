@@ -3,17 +3,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench_flight.h"
 #include "first_frame.h"
+#include "iteration_times.h"
 #include "platform/qt/main_window.h"
 
 namespace taldrift::bench {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = IterationTimes::Clock;
 
 enum StartMode { kShowAndStart = 0, kStartAtOnce = 1 };
 
@@ -23,6 +22,7 @@ enum StartMode { kShowAndStart = 0, kStartAtOnce = 1 };
 void BM_StartUp(benchmark::State& state) {
   const auto mode = static_cast<StartMode>(state.range(0));
   state.SetLabel(mode == kShowAndStart ? "ShowAndStart" : "show+Start");
+  IterationTimes times;
   int width = 0;
   int height = 0;
   for (auto _ : state) {
@@ -38,16 +38,17 @@ void BM_StartUp(benchmark::State& state) {
       window.Start();
     }
     const bool painted = WaitForFirstFrame(watcher);
-    const Clock::time_point t1 = Clock::now();
+    const double seconds = times.Add(t0);
     if (!painted) {
       state.SkipWithError("no first frame");
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    state.SetIterationTime(seconds);
     width = window.Surface().PixelSize().width();
     height = window.Surface().PixelSize().height();
     window.hide();
   }
+  state.counters["median_ms"] = times.Median() * 1e3;
   state.counters["surface_w"] = width;
   state.counters["surface_h"] = height;
 }

@@ -5,6 +5,7 @@
 
 #include "bench_flight.h"
 #include "flight/flight.h"
+#include "iteration_times.h"
 #include "taldrift/game.h"
 
 namespace taldrift::bench {
@@ -54,18 +55,26 @@ void BM_AdvanceStep(benchmark::State& state) {
   const int cleared = game.fs.BeamsCleared;
   before.Restore(game.fs);
 
+  IterationTimes times;
   for (auto _ : state) {
+    const IterationTimes::Clock::time_point t0 = IterationTimes::Clock::now();
     AdvanceStep(game, 0);
     surface.Flush();
     before.Restore(game.fs);
+    state.SetIterationTime(times.Add(t0));
   }
 
+  state.counters["median_us"] = times.Median() * 1e6;
   state.counters["samples"] = counter.samples;
   state.counters["in_obstacle_box"] = counter.inObstacleBox;
   state.counters["crashed"] = crashed ? 1 : 0;
   state.counters["beams_cleared"] = cleared;
 }
-BENCHMARK(BM_AdvanceStep)->DenseRange(0, 2)->ArgName("path")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdvanceStep)
+    ->DenseRange(0, 2)
+    ->ArgName("path")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Reads the JSON output of taldrift_bench and sets each performance target
+beside the figure the run measured.
+
+    ./build/bench/taldrift_bench --benchmark_out=bench.json \
+        --benchmark_out_format=json
+    python3 bench/check_targets.py bench.json
+
+Times are the medians of the iterations, which the benchmarks record as
+counters; with --benchmark_repetitions, the median over the repetitions of
+those. Exits 1 when a target is missed, 0 otherwise.
+"""
+
+import json
+import re
+import sys
+
+UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    runs = {}
+    for b in data["benchmarks"]:
+        if b.get("error_occurred"):
+            print(f"ERROR  {b['name']}: {b.get('error_message', '')}")
+            continue
+        name = b.get("run_name", b["name"])
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") != "median":
+                continue
+            runs[name] = b  # a median replaces the single runs
+        elif name not in runs or runs[name].get("run_type") != "aggregate":
+            runs[name] = b
+    return data["context"], runs
+
+
+def seconds(run):
+    """The median iteration where the benchmark records one, else the mean."""
+    if "median_us" in run:
+        return run["median_us"] * 1e-6
+    if "median_ms" in run:
+        return run["median_ms"] * 1e-3
+    return run["real_time"] * UNIT[run["time_unit"]]
+
+
+def find(runs, pattern):
+    return {n: r for n, r in sorted(runs.items()) if re.search(pattern, n)}
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    context, runs = load(sys.argv[1])
+    results = []
+
+    def check(ok, text):
+        results.append(ok)
+        print(f"{'ok  ' if ok else 'MISS'}   {text}")
+
+    print(f"{context.get('date', '')}  load average {context.get('load_avg', '?')}")
+
+    redraw = {}
+    for name, r in find(runs, r"^BM_FullRedraw500/").items():
+        dpr = name.split("/")[1]
+        redraw[dpr] = r["redraw_ms"] * 1e-3
+        check(r["redraw_per_clear"] <= 2.5,
+              f"full redraw, dpr {dpr}: {r['redraw_ms']:.2f} ms = "
+              f"{r['redraw_per_clear']:.2f} x the clear ({r['clear_ms']:.2f} ms); at most 2.5 x")
+
+    for name, r in find(runs, r"^BM_BurnCommand/").items():
+        dpr = re.search(r"dpr:(\d+)", name).group(1)
+        t = seconds(r)
+        limit = redraw.get(dpr, float("nan")) / 30
+        check(t < 0.5e-3 and t <= limit,
+              f"burn command, {r['label']}, dpr {dpr}: {t * 1e6:.1f} us; "
+              f"under 500 us and at most 1/30 of the redraw ({limit * 1e6:.1f} us)")
+
+    for name, r in find(runs, r"^BM_AdvanceStep/").items():
+        t = seconds(r)
+        check(t < 20e-6, f"AdvanceStep at 100 units/s, {r['label']}: {t * 1e6:.2f} us; under 20 us")
+
+    for name, r in find(runs, r"^BM_StartUp/mode:0").items():
+        t = seconds(r)
+        check(t < 0.150, f"start-up to the first frame ({r['label']}): {t * 1e3:.1f} ms; "
+                         f"under 150 ms")
+
+    for name, r in find(runs, r"^BM_(GameIdle|PlayedFlight)/").items():
+        what = "taldrift idle" if "GameIdle" in name else "500-entry flight in the window"
+        check(r["peak_rss_MB"] < 60,
+              f"peak RSS, {what}, screen {r['label']}: {r['peak_rss_MB']:.1f} MB; under 60 MB")
+
+    for name, r in find(runs, r"^BM_GameIdle/").items():
+        check(r["idle_cpu_ticks"] == 0 and r["idle_ctx_switches"] == 0,
+              f"idle, screen {r['label']}: {r['idle_cpu_ticks']:.0f} CPU ticks, "
+              f"{r['idle_ctx_switches']:.0f} context switches in 3 s; both 0")
+
+    if not results:
+        sys.exit("no benchmark results found")
+    sys.exit(0 if all(results) else 1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,34 @@
+#pragma once
+// The time of every iteration of a benchmark, for a median that an iteration
+// delayed by other work on the machine does not move.
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace taldrift::bench {
+
+class IterationTimes {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Records the time from `start` to now and returns it in seconds.
+  double Add(Clock::time_point start) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    times_.push_back(seconds);
+    return seconds;
+  }
+
+  // In seconds; 0 when nothing was recorded.
+  double Median() {
+    if (times_.empty()) return 0;
+    auto middle = times_.begin() + static_cast<std::ptrdiff_t>(times_.size() / 2);
+    std::nth_element(times_.begin(), middle, times_.end());
+    return *middle;
+  }
+
+ private:
+  std::vector<double> times_;
+};
+
+}  // namespace taldrift::bench
