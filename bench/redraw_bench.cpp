@@ -61,8 +61,9 @@ void BM_FullRedraw500(benchmark::State& state) {
   state.counters["burns"] = flight.burns;
   // The redraw reached the image: pixels in the trail colour.
   const Colour trail = game.form.State().ColTrail;
-  state.counters["trail_pixels"] =
-      CountPixels(game.surface.Image(), qRgb(trail.r, trail.g, trail.b));
+  const int trailPixels = CountPixels(game.surface.Image(), qRgb(trail.r, trail.g, trail.b));
+  if (trailPixels == 0) state.SkipWithError("the redraw left no trail on the image");
+  state.counters["trail_pixels"] = trailPixels;
 }
 BENCHMARK(BM_FullRedraw500)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
