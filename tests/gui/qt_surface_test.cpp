@@ -40,6 +40,9 @@ TEST(QtSurfaceTest, ALineDrawnAgainInTheBackColourLeavesNoneOfItsPixels) {
       {1.5, 2, 1.01, 70.0, 99.9, 69.0},     // fractional pixel ratio
       {1.25, 1, 50.5, 40.5, 150.0, 200.0},  // runs off the surface
       {1, 2, -20.0, 30.3, 50.7, 31.9},      // starts off the surface
+      {1, 1, 5.3, 70.1, 100.6, 20.4},       // one pixel, rising to the right
+      {1, 1, 50.2, 75.1, 52.9, 5.5},        // one pixel, steep, drawn upwards
+      {1, 1, 30.0, 30.0, 30.0, 30.0},       // one pixel, no length
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "dpr " << c.dpr << ", width " << c.width << ", (" << c.x1

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QLineF>
 #include <QPen>
+#include <QPointF>
 #include <algorithm>
+#include <cmath>
 
 #include "taldrift/layout.h"
 
@@ -86,13 +88,56 @@ void QtSurface::Line(double x1, double y1, double x2, double y2) {
   if (p == nullptr) return;
   // Widths are in logical pixels, so a line looks as thick on a high-DPI
   // screen as on any other.
+  const double width = std::max(pen_width_, 1) * dpr_;
+  const double k = PixelsPerMillimetre();
+  if (width <= 1) {
+    FillThinLine(*p, x1 * k, y1 * k, x2 * k, y2 * k);
+    return;
+  }
   QPen pen(ToQColor(pen_colour_));
-  pen.setWidthF(std::max(pen_width_, 1) * dpr_);
+  pen.setWidthF(width);
   pen.setCapStyle(Qt::SquareCap);
   pen.setJoinStyle(Qt::MiterJoin);
   p->setPen(pen);
-  const double k = PixelsPerMillimetre();
   p->drawLine(QLineF(x1 * k, y1 * k, x2 * k, y2 * k));
+}
+
+void QtSurface::FillThinLine(QPainter& p, double x1, double y1, double x2, double y2) {
+  // Qt draws one-pixel pens pixel by pixel, and a line that rises to the
+  // right one span per pixel: a trail line across a 4K surface takes over
+  // 100 us that way. This parallelogram, one pixel thick across the line's
+  // longer axis and half a pixel longer at each end (the square caps),
+  // covers one pixel in each column (or row) as such a line does, and Qt
+  // fills it span by span.
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  QPointF corners[4];
+  if (std::fabs(dx) >= std::fabs(dy)) {
+    const double cap = dx >= 0 ? 0.5 : -0.5;
+    const double slope = dx != 0 ? dy / dx : 0;
+    const double ax = x1 - cap;
+    const double ay = y1 - cap * slope;
+    const double bx = x2 + cap;
+    const double by = y2 + cap * slope;
+    corners[0] = {ax, ay - 0.5};
+    corners[1] = {bx, by - 0.5};
+    corners[2] = {bx, by + 0.5};
+    corners[3] = {ax, ay + 0.5};
+  } else {
+    const double cap = dy >= 0 ? 0.5 : -0.5;
+    const double slope = dx / dy;
+    const double ax = x1 - cap * slope;
+    const double ay = y1 - cap;
+    const double bx = x2 + cap * slope;
+    const double by = y2 + cap;
+    corners[0] = {ax - 0.5, ay};
+    corners[1] = {bx - 0.5, by};
+    corners[2] = {bx + 0.5, by};
+    corners[3] = {ax + 0.5, ay};
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(ToQColor(pen_colour_));
+  p.drawConvexPolygon(corners, 4);
 }
 
 void QtSurface::SetCurrentPoint(double x, double y) {

@@ -59,6 +59,8 @@ class QtSurface final : public Surface {
   // pixels, since a painter cannot work on an empty image.
   QPainter* Painter();
   void Allocate(QSize size);
+  // A line of a one-pixel pen, in device pixels, in the pen colour.
+  void FillThinLine(QPainter& p, double x1, double y1, double x2, double y2);
 
   QImage image_;
   std::unique_ptr<QPainter> painter_;
