@@ -58,6 +58,26 @@ TEST(QtSurfaceTest, ALineDrawnAgainInTheBackColourLeavesNoneOfItsPixels) {
   }
 }
 
+// The surface skips a segment that repeats the last one drawn in the same
+// pen; a clear, a new image or another pen must each draw it again.
+TEST(QtSurfaceTest, ARepeatedSegmentIsDrawnAgainAfterAClearANewImageOrInAnotherPen) {
+  QtSurface s(PixelsFor(1), 96, 1);
+  auto draw = [&s](Colour colour, int width) {
+    s.SetForeColor(colour);
+    s.SetDrawWidth(width);
+    s.Line(10.2, 60.7, 90.4, 12.3);
+    return CountColour(s.Image(), kGreenRgb);
+  };
+  const int thin = draw(kGreen, 1);
+  ASSERT_GT(thin, 0);
+  s.Cls();
+  EXPECT_EQ(draw(kGreen, 1), thin);
+  s.Resize(PixelsFor(1), 96, 1);
+  EXPECT_EQ(draw(kGreen, 1), thin);
+  EXPECT_GT(draw(kGreen, 2), thin);
+  EXPECT_EQ(draw(kBlack, 2), 0);
+}
+
 TEST(QtSurfaceTest, MillimetresAndPenWidthsFollowTheScreen) {
   struct Case {
     double dpr;

@@ -32,6 +32,7 @@ void QtSurface::Resize(QSize size, double logicalDpi, double devicePixelRatio) {
 }
 
 void QtSurface::Allocate(QSize size) {
+  last_segment_.reset();
   if (size.width() <= 0 || size.height() <= 0) {
     image_ = QImage();
     return;
@@ -76,6 +77,7 @@ double QtSurface::ScaleHeight() const {
 
 void QtSurface::Cls() {
   Flush();
+  last_segment_.reset();
   if (!image_.isNull()) image_.fill(ToQColor(back_));
   cx_ = 0;
   cy_ = 0;
@@ -86,6 +88,13 @@ void QtSurface::Line(double x1, double y1, double x2, double y2) {
   cy_ = y2;
   QPainter* p = Painter();
   if (p == nullptr) return;
+  // The same segment again in the same pen, with nothing drawn since, would
+  // put the same colour on the same pixels: the erase of a beam is drawn once
+  // for every point of it that a sample comes near.
+  const Segment segment{x1, y1, x2, y2, pen_colour_, pen_width_};
+  if (last_segment_ && *last_segment_ == segment) return;
+  last_segment_ = segment;
+
   // Widths are in logical pixels, so a line looks as thick on a high-DPI
   // screen as on any other.
   const double width = std::max(pen_width_, 1) * dpr_;

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QSize>
 #include <memory>
+#include <optional>
 
 #include "taldrift/surface.h"
 
@@ -62,6 +63,13 @@ class QtSurface final : public Surface {
   // A line of a one-pixel pen, in device pixels, in the pen colour.
   void FillThinLine(QPainter& p, double x1, double y1, double x2, double y2);
 
+  struct Segment {
+    double x1, y1, x2, y2;
+    Colour colour;
+    int width;
+    bool operator==(const Segment&) const = default;
+  };
+
   QImage image_;
   std::unique_ptr<QPainter> painter_;
   double dpi_;
@@ -71,6 +79,8 @@ class QtSurface final : public Surface {
   int pen_width_ = 1;
   double cx_ = 0;
   double cy_ = 0;
+  // The last segment drawn since the image was last cleared or replaced.
+  std::optional<Segment> last_segment_;
 };
 
 }  // namespace taldrift
