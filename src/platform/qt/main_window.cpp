@@ -27,9 +27,9 @@ namespace taldrift {
 namespace {
 
 constexpr int kEnterKey = 13;
-// How long the window's size must stay put after it is shown before start-up
-// draws the first frame: a window manager maximises the window a moment
-// after it is mapped.
+// Start-up runs at the window's first paint, when the window manager has
+// mapped it at its real size. Should no paint come, it runs once the size
+// has stayed put this long after the window is shown.
 constexpr int kSettleMs = 150;
 // Room a button keeps between its caption and its border, in logical pixels.
 constexpr int kButtonPadding = 6;
@@ -369,6 +369,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
+  // The window is on the screen, at the size the window manager gave it when
+  // it mapped it: start-up need wait no longer, and runs as soon as this
+  // paint is done.
+  if (start_pending_) QMetaObject::invokeMethod(this, &MainWindow::Start, Qt::QueuedConnection);
   const QImage& image = surface_.Image();
   if (image.isNull() || width() <= 0 || height() <= 0) return;
   QPainter painter(this);

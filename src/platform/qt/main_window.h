@@ -40,8 +40,9 @@ class MainWindow final : public QWidget {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // Shows the window maximised and runs start-up once it has reached its real
-  // size, so the first frame is drawn at the size it stays at.
+  // Shows the window maximised and runs start-up once it is on the screen at
+  // its real size (its first paint), so the first frame is drawn at the size
+  // it stays at.
   void ShowAndStart();
   // Runs start-up now, at the window's present size. Does nothing once the
   // game has started.
