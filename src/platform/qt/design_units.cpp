@@ -50,19 +50,19 @@ QRect DesignRect(const ControlDesign& design, double logicalDpi) {
                TwipsToPixels(design.Width, logicalDpi), TwipsToPixels(design.Height, logicalDpi));
 }
 
-QFont DesignFont(const FontSpec& spec) {
+QFont DesignFont(const FontSpec& wanted) {
   QFont font;
-  if (spec.Family == "Sans") {
+  if (wanted.Family == "Sans") {
     font.setFamily(SansFamily());
-  } else if (spec.Family == "Symbols") {
+  } else if (wanted.Family == "Symbols") {
     font.setFamily(SymbolFamily());
-  } else if (!spec.Family.empty()) {
+  } else if (!wanted.Family.empty()) {
     font.setFamily(
-        QString::fromUtf8(spec.Family.data(), static_cast<qsizetype>(spec.Family.size())));
+        QString::fromUtf8(wanted.Family.data(), static_cast<qsizetype>(wanted.Family.size())));
     font.setStyleHint(QFont::SansSerif);
   }
-  if (spec.Points > 0) font.setPointSizeF(spec.Points);
-  font.setBold(spec.Bold);
+  if (wanted.Points > 0) font.setPointSizeF(wanted.Points);
+  font.setBold(wanted.Bold);
   return font;
 }
 

@@ -19,7 +19,7 @@ QRect DesignRect(const ControlDesign& design, double logicalDpi);
 
 // "Sans" is the platform's sans-serif; "Symbols" a font that has the turn
 // arrows; any other family is asked for by name, falling back to sans-serif.
-QFont DesignFont(const FontSpec& spec);
+QFont DesignFont(const FontSpec& wanted);
 
 // The font narrowed, at the same size and weight, just enough for one line of
 // `text` to fit into `width` logical pixels: the platform's fonts run wider
