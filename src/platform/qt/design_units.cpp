@@ -37,6 +37,10 @@ QString SymbolFamily() {
 
 }  // namespace
 
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 int TwipsToPixels(double twips, double logicalDpi) {
   return Round(twips / kTwipsPerInch * logicalDpi);
 }
@@ -57,8 +61,7 @@ QFont DesignFont(const FontSpec& wanted) {
   } else if (wanted.Family == "Symbols") {
     font.setFamily(SymbolFamily());
   } else if (!wanted.Family.empty()) {
-    font.setFamily(
-        QString::fromUtf8(wanted.Family.data(), static_cast<qsizetype>(wanted.Family.size())));
+    font.setFamily(ToQString(wanted.Family));
     font.setStyleHint(QFont::SansSerif);
   }
   if (wanted.Points > 0) font.setPointSizeF(wanted.Points);

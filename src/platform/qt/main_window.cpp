@@ -34,16 +34,6 @@ constexpr int kSettleMs = 150;
 // Room a button keeps between its caption and its border, in logical pixels.
 constexpr int kButtonPadding = 6;
 
-QString ToQString(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QString ToQString(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
-
 // The character code the game's key handler is told: the typed character's
 // code point, 13 for Enter; 0 for keys that type nothing.
 int KeyAscii(const QKeyEvent& event) {
@@ -339,9 +329,16 @@ void MainWindow::Mirror() {
 
 void MainWindow::ResizeSurface() {
   const double dpr = devicePixelRatioF();
+  const double dpi = logicalDpiX();
   const QSize pixels(static_cast<int>(std::lround(width() * dpr)),
                      static_cast<int>(std::lround(height() * dpr)));
-  surface_.Resize(pixels, logicalDpiX(), dpr);
+  // Start-up and a resize to the same size need no new picture: whatever runs
+  // next (Form_Load, Form_Resize) clears it and draws it anew anyway.
+  if (pixels == surface_.PixelSize() && dpi == surface_.LogicalDpi() &&
+      dpr == surface_.DevicePixelRatio()) {
+    return;
+  }
+  surface_.Resize(pixels, dpi, dpr);
 }
 
 void MainWindow::OnScreenChanged() {

@@ -7,15 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/design_units.h"
 #include "taldrift/layout.h"
 
 namespace taldrift {
-
-namespace {
-
-QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
-
-}  // namespace
 
 QtSurface::QtSurface(QSize size, double logicalDpi, double devicePixelRatio)
     : dpi_(logicalDpi), dpr_(devicePixelRatio) {
