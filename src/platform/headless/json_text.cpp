@@ -54,4 +54,21 @@ void AppendJsonString(std::string& out, std::string_view text) {
 
 void AppendJsonBool(std::string& out, bool value) { out += value ? "true" : "false"; }
 
+// A bad line is quoted in full up to this many bytes, then cut.
+constexpr std::size_t kMaxQuotedBytes = 160;
+
+std::string QuotedLine(std::string_view line) {
+  bool cut = false;
+  if (line.size() > kMaxQuotedBytes) {
+    std::size_t end = kMaxQuotedBytes;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0u) == 0x80u) --end;
+    line = line.substr(0, end);
+    cut = true;
+  }
+  std::string quoted;
+  AppendJsonString(quoted, line);
+  if (cut) quoted += "...";
+  return quoted;
+}
+
 }  // namespace taldrift

@@ -16,4 +16,10 @@ void AppendJsonNumber(std::string& out, long value);
 void AppendJsonString(std::string& out, std::string_view text);
 void AppendJsonBool(std::string& out, bool value);
 
+// A script line quoted for a message: a JSON string, so that control
+// characters are escaped and bad UTF-8 replaced and the message is safe on a
+// terminal. A line longer than 160 bytes is cut at a character boundary and
+// marked with "...".
+std::string QuotedLine(std::string_view line);
+
 }  // namespace taldrift

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/headless/flight_record.h"
 #include "platform/headless/json_text.h"
 #include "platform/headless/replay_output.h"
 
@@ -14,38 +15,21 @@ namespace taldrift {
 
 namespace {
 
-// A bad line is quoted in full up to this many bytes, then cut.
-constexpr std::size_t kMaxQuotedBytes = 160;
-
-// The line as a JSON string: control characters escaped and bad UTF-8
-// replaced, so the message is safe on a terminal. A long line is cut at a
-// character boundary and marked with "...".
-std::string QuoteLine(std::string_view line) {
-  bool cut = false;
-  if (line.size() > kMaxQuotedBytes) {
-    std::size_t end = kMaxQuotedBytes;
-    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0u) == 0x80u) --end;
-    line = line.substr(0, end);
-    cut = true;
-  }
-  std::string quoted;
-  AppendJsonString(quoted, line);
-  if (cut) quoted += "...";
-  return quoted;
-}
-
-// Only these may come before start-up without running it.
-bool RunsBeforeStartUp(const ScriptEvent& event) {
-  return std::holds_alternative<script::Skip>(event) ||
-         std::holds_alternative<script::Seed>(event) ||
-         std::holds_alternative<script::Random>(event) ||
-         std::holds_alternative<script::Area>(event);
-}
+// The date line of a record the driver prints: it has no clock, so that the
+// same script prints the same record at every run.
+constexpr std::string_view kNoDate = "unknown";
 
 }  // namespace
 
 ReplayDriver::ReplayDriver(std::size_t maxPendingOps)
-    : form_(surface_, random_, help_), max_pending_ops_(maxPendingOps) {}
+    : recording_random_(random_),
+      form_(surface_, recording_random_, help_),
+      events_(form_, surface_, &recorder_),
+      target_{events_, random_,
+              [this](double width, double height) { surface_.SetSize(width, height); }},
+      max_pending_ops_(maxPendingOps) {
+  recording_random_.SetRecorder(&recorder_);
+}
 
 int ExitStatusFor(ReplayDriver::Outcome outcome) {
   switch (outcome) {
@@ -65,7 +49,7 @@ ReplayDriver::Status ReplayDriver::Stop(Outcome outcome, int lineNo, std::string
   stopped_ = true;
   stop_status_.outcome = outcome;
   stop_status_.message =
-      "line " + std::to_string(lineNo) + ": " + std::string(reason) + ": " + QuoteLine(line);
+      "line " + std::to_string(lineNo) + ": " + std::string(reason) + ": " + QuotedLine(line);
   return stop_status_;
 }
 
@@ -78,7 +62,6 @@ ReplayDriver::Status ReplayDriver::RunLine(std::string_view line, int lineNo) {
   }
 
   try {
-    if (!form_.Started() && !RunsBeforeStartUp(event)) form_.Form_Load();
     Execute(event);
   } catch (const std::exception& e) {
     return Stop(Outcome::kFailure, lineNo, line, std::string("failed: ") + e.what());
@@ -99,32 +82,14 @@ ReplayDriver::Status ReplayDriver::RunLine(std::string_view line, int lineNo) {
 }
 
 void ReplayDriver::Execute(const ScriptEvent& event) {
+  if (ApplyFlightEvent(target_, event)) return;
   std::visit(
       [this](const auto& e) {
         using E = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<E, script::Seed>) {
           random_.FixSeed(e.value);
-        } else if constexpr (std::is_same_v<E, script::Random>) {
-          for (double r : e.values) random_.Queue(r);
-        } else if constexpr (std::is_same_v<E, script::Area>) {
-          surface_.SetSize(e.width, e.height);
-          // After start-up a new size is a resize of the window.
-          if (form_.Started()) form_.Form_Resize();
-        } else if constexpr (std::is_same_v<E, script::Load>) {
-          form_.Form_Load();
-        } else if constexpr (std::is_same_v<E, script::Paint>) {
-          form_.Form_Paint();
-        } else if constexpr (std::is_same_v<E, script::Click>) {
-          form_.Click(e.control);
-        } else if constexpr (std::is_same_v<E, script::Key>) {
-          int code = e.code;
-          form_.Form_KeyPress(code);
-          key_ascii_ = code;
-        } else if constexpr (std::is_same_v<E, script::Type>) {
-          Controls& ctl = form_.Ctl();
-          if (ctl.FrameWin.Visible) ctl.TextOver.Text = e.text;
         } else if constexpr (std::is_same_v<E, script::State>) {
-          output_ += StateLine(form_, key_ascii_);
+          output_ += StateLine(form_, target_.keyAscii);
           output_ += '\n';
         } else if constexpr (std::is_same_v<E, script::History>) {
           output_ += HistoryLine(form_.State());
@@ -132,8 +97,12 @@ void ReplayDriver::Execute(const ScriptEvent& event) {
         } else if constexpr (std::is_same_v<E, script::Ops>) {
           output_ += OpsLine(surface_.TakeOps());
           output_ += '\n';
+        } else if constexpr (std::is_same_v<E, script::Record>) {
+          output_ += RecordText(form_, recorder_, kNoDate);
+          output_ += ".\n";
         }
-        // Skip does nothing; Error never reaches here.
+        // Skip does nothing; Error never reaches here; the flight's own
+        // events ran above.
       },
       event);
 }

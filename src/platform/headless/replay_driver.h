@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/headless/flight_events.h"
 #include "platform/headless/recording_help_viewer.h"
 #include "platform/headless/recording_surface.h"
 #include "platform/headless/script_line.h"
@@ -64,18 +65,23 @@ class ReplayDriver {
   // the last call, so a caller that checks them keeps memory bounded.
   std::vector<DrawOp> TakeOps() { return surface_.TakeOps(); }
   const RecordingHelpViewer& Help() const { return help_; }
-  int KeyAscii() const { return key_ascii_; }
+  int KeyAscii() const { return target_.keyAscii; }
+  // The record of the session so far, as the `record` line prints it.
+  const FlightRecorder& Recorder() const { return recorder_; }
 
  private:
   void Execute(const ScriptEvent& event);
   Status Stop(Outcome outcome, int lineNo, std::string_view line, std::string_view reason);
 
   StdRandom random_;
+  RecordingRandom recording_random_;
   RecordingSurface surface_;
   RecordingHelpViewer help_;
   Form1 form_;
+  FlightRecorder recorder_;
+  FlightEvents events_;
+  FlightTarget target_;
   std::size_t max_pending_ops_;
-  int key_ascii_ = 0;
   std::string output_;
   bool stopped_ = false;
   Status stop_status_;

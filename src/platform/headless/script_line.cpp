@@ -103,6 +103,7 @@ ScriptEvent ParseScriptLine(std::string_view line) {
   if (name == "state") return bare(script::State{});
   if (name == "history") return bare(script::History{});
   if (name == "ops") return bare(script::Ops{});
+  if (name == "record") return bare(script::Record{});
 
   // The name box takes the rest of the line as it stands, blanks included.
   if (name == "type") return script::Type{ValidUtf8(rest)};

@@ -1,0 +1,166 @@
+#include "platform/headless/flight_record.h"
+
+#include <fstream>
+#include <iterator>
+#include <type_traits>
+#include <variant>
+
+#include "platform/headless/json_text.h"
+#include "result/result.h"
+
+namespace taldrift {
+
+namespace {
+
+constexpr std::string_view kCodePrefix = "Your Code is: ";
+constexpr std::string_view kNoCode = "none";
+constexpr std::string_view kClaimSeparator = ": ";
+
+// Events a record may hold: those of a flight. The driver's printing events
+// and `seed` (a record holds every number drawn) have no place in one.
+bool IsFlightEvent(const ScriptEvent& event) {
+  return std::holds_alternative<script::Random>(event) ||
+         std::holds_alternative<script::Area>(event) ||
+         std::holds_alternative<script::Load>(event) ||
+         std::holds_alternative<script::Paint>(event) ||
+         std::holds_alternative<script::Click>(event) ||
+         std::holds_alternative<script::Key>(event) || std::holds_alternative<script::Type>(event);
+}
+
+std::string ResultWord(const Form1& form) {
+  if (!form.Started()) return "unfinished";
+  switch (form.State().FlightStatus) {
+    case kFinished:
+      return "complete";
+    case kCrashed:
+      return "crashed";
+    default:
+      return "unfinished";
+  }
+}
+
+// A header line "# key: value": the claim, or nullopt for another comment.
+std::optional<std::pair<std::string, std::string>> ClaimLine(std::string_view line) {
+  if (line.substr(0, kClaimPrefix.size()) != kClaimPrefix) return std::nullopt;
+  line.remove_prefix(kClaimPrefix.size());
+  const std::size_t colon = line.find(kClaimSeparator);
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  const std::string_view key = line.substr(0, colon);
+  for (char c : key) {
+    if (c < 'a' || c > 'z') return std::nullopt;
+  }
+  return std::make_pair(std::string(key), std::string(line.substr(colon + kClaimSeparator.size())));
+}
+
+}  // namespace
+
+FlightResult ResultOf(const Form1& form) {
+  const FlightState& fs = form.State();
+  const Controls& ctl = form.Ctl();
+  FlightResult result;
+  result.pilot = ctl.TextOver.Text;
+  result.result = ResultWord(form);
+  result.time = form.Started() ? fs.StepNo - 1 : 0;
+  result.fuel = fs.Fuel;
+  if (result.result == "complete") {
+    result.score = static_cast<long>(fs.Score);
+    result.rating = std::string(RatingText(result.time, fs.Score));
+    const std::string& caption = ctl.LabOver[2].Caption;
+    std::string_view code = caption;
+    if (code.substr(0, kCodePrefix.size()) == kCodePrefix) code.remove_prefix(kCodePrefix.size());
+    result.code = code.empty() ? std::string(kNoCode) : std::string(code);
+  }
+  return result;
+}
+
+Claims ClaimsOf(const FlightResult& result) {
+  Claims claims = {
+      {"pilot", result.pilot},
+      {"result", result.result},
+      {"time", std::to_string(result.time)},
+      {"fuel", std::to_string(result.fuel)},
+  };
+  if (result.result == "complete") {
+    claims.emplace_back("score", std::to_string(result.score));
+    claims.emplace_back("rating", result.rating);
+    claims.emplace_back("code", result.code);
+  }
+  return claims;
+}
+
+std::string RecordText(const Form1& form, const FlightRecorder& recorder, std::string_view date) {
+  std::string text;
+  AppendScriptLine(text, "# Taldrift flight record, format " + std::to_string(kRecordFormat));
+  AppendScriptLine(text, "# program: taldrift " TALDRIFT_VERSION);
+  AppendScriptLine(text, "# date: " + std::string(date));
+  for (const auto& [key, value] : ClaimsOf(ResultOf(form))) {
+    AppendScriptLine(text, std::string(kClaimPrefix) + key + std::string(kClaimSeparator) + value);
+  }
+  text += recorder.Body();
+  return text;
+}
+
+std::string ErrorText(const RecordError& error) {
+  if (error.line == 0) return error.message;
+  return "line " + std::to_string(error.line) + ": " + error.message;
+}
+
+const std::string* FindClaim(const Claims& claims, std::string_view key) {
+  for (const auto& [k, value] : claims) {
+    if (k == key) return &value;
+  }
+  return nullptr;
+}
+
+ReadRecordResult ReadFlightRecord(std::string_view bytes) {
+  ReadRecordResult result;
+  if (bytes.size() > kMaxRecordBytes) {
+    result.error = {0, "larger than " + std::to_string(kMaxRecordBytes) + " bytes"};
+    return result;
+  }
+  FlightRecord record;
+  bool inHeader = true;
+  int lineNo = 0;
+  while (!bytes.empty()) {
+    ++lineNo;
+    const std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    if (static_cast<std::size_t>(lineNo) > kMaxRecordLines) {
+      result.error = {lineNo, "more than " + std::to_string(kMaxRecordLines) + " lines"};
+      return result;
+    }
+    ScriptEvent event = ParseScriptLine(line);
+    if (const auto* error = std::get_if<script::Error>(&event)) {
+      result.error = {lineNo, error->reason + ": " + QuotedLine(line)};
+      return result;
+    }
+    if (std::holds_alternative<script::Skip>(event)) {
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (auto claim = ClaimLine(line); inHeader && claim && !FindClaim(record.claims, claim->first)) {
+        record.claims.push_back(std::move(*claim));
+      }
+      continue;
+    }
+    if (!IsFlightEvent(event)) {
+      result.error = {lineNo, "not an event of a flight: " + QuotedLine(line)};
+      return result;
+    }
+    inHeader = false;
+    record.events.emplace_back(lineNo, std::move(event));
+  }
+  result.record = std::move(record);
+  return result;
+}
+
+std::optional<std::string> ReadRecordFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string bytes(kMaxRecordBytes + 1, '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (file.bad()) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  return bytes;
+}
+
+}  // namespace taldrift

@@ -1,0 +1,81 @@
+#pragma once
+// A flight record: the flight script of one session of the window, from
+// start-up on, under a header of comment lines that names the program, the
+// date, the pilot and the result. Reading one is reading outside input (a
+// pupil's file): its size and number of lines are limited, and it may hold
+// only the events of a flight.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/headless/flight_events.h"
+#include "platform/headless/script_line.h"
+#include "taldrift/form1.h"
+
+namespace taldrift {
+
+inline constexpr int kRecordFormat = 1;
+// Limits of a record that is read. A whole flight is a few hundred lines; a
+// session of many flights stays far below these.
+inline constexpr std::size_t kMaxRecordBytes = 2 * 1024 * 1024;
+inline constexpr std::size_t kMaxRecordLines = 50'000;
+// What a header line of a claim begins with: "# result: complete".
+inline constexpr std::string_view kClaimPrefix = "# ";
+
+// The flight's result as the window shows it, in the header's words.
+struct FlightResult {
+  std::string pilot;   // the name box's text
+  std::string result;  // "complete", "crashed" or "unfinished"
+  int time = 0;        // elapsed seconds
+  int fuel = 0;
+  long score = 0;      // complete flights only
+  std::string rating;  // complete flights only
+  std::string code;    // complete flights only; "none" until a code is made
+};
+
+FlightResult ResultOf(const Form1& form);
+
+// What the header claims about a flight, in the order it writes them: pilot,
+// result, time and fuel; for a complete flight also score, rating and code.
+using Claims = std::vector<std::pair<std::string, std::string>>;
+Claims ClaimsOf(const FlightResult& result);
+
+// The whole record as Save flight writes it: the header, then every line the
+// recorder wrote. date: when it was saved, as the header shows it.
+std::string RecordText(const Form1& form, const FlightRecorder& recorder, std::string_view date);
+
+struct RecordError {
+  int line = 0;  // 0 when the fault is the file's as a whole
+  std::string message;
+};
+// "line 4: unknown event" or, for the file as a whole, the message alone.
+std::string ErrorText(const RecordError& error);
+
+struct FlightRecord {
+  // Every line that is an event, with its line number.
+  std::vector<std::pair<int, ScriptEvent>> events;
+  // The claims of the header block (the comment lines before the first event
+  // line), the first of each key; lines of other comments are left out.
+  Claims claims;
+};
+
+// Reads a record from its bytes. Either the record or the first fault.
+struct ReadRecordResult {
+  std::optional<FlightRecord> record;
+  RecordError error;
+};
+ReadRecordResult ReadFlightRecord(std::string_view bytes);
+
+// Reads the bytes of a file, at most kMaxRecordBytes + 1 of them (one more
+// than a record may have, so that too large a file is found without reading
+// it whole). Nullopt when it cannot be read.
+std::optional<std::string> ReadRecordFile(const std::string& path);
+
+// The claim under `key`, when the header makes it.
+const std::string* FindClaim(const Claims& claims, std::string_view key);
+
+}  // namespace taldrift

@@ -1,0 +1,86 @@
+#pragma once
+// A flight record played back on a Form1 of its own: to its end, or to any of
+// its seconds and back again. Whatever a record holds, it runs as the script
+// driver would run it, and nothing in it can reach the program outside that
+// Form1: help is asked of a viewer that opens nothing, Exit ends the replay
+// (as it ends a script) and a number drawn beyond those the record holds comes
+// from a generator with a fixed seed, so a replay gives the same every time.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/headless/flight_events.h"
+#include "platform/headless/flight_record.h"
+#include "platform/headless/recording_help_viewer.h"
+#include "taldrift/form1.h"
+#include "taldrift/random_source.h"
+#include "taldrift/surface.h"
+
+namespace taldrift {
+
+// A surface that draws nothing; its size is set by hand. For replays that
+// only want the flight, not the picture.
+class BlindSurface final : public Surface {
+ public:
+  void Cls() override {}
+  void SetBackColor(Colour) override {}
+  double ScaleWidth() const override { return width_; }
+  double ScaleHeight() const override { return height_; }
+  void SetForeColor(Colour) override {}
+  void SetDrawWidth(int) override {}
+  void Line(double, double, double, double) override {}
+  void SetCurrentPoint(double, double) override {}
+  void LineTo(double, double) override {}
+  void SetSize(double width, double height) {
+    width_ = width;
+    height_ = height;
+  }
+
+ private:
+  double width_ = 338.6;
+  double height_ = 242.4;
+};
+
+class FlightReplay {
+ public:
+  using SizeSetter = std::function<void(double width, double height)>;
+
+  // record: kept by the caller while the replay lives. surface: what the
+  // replay draws on; setSize gives it the sizes the record names.
+  FlightReplay(const FlightRecord& record, Surface& surface, SizeSetter setSize);
+
+  // Runs the record up to the point where exactly `count` of its events have
+  // run (or Exit stopped it). Going back starts again from the beginning.
+  void RunTo(std::size_t count);
+  void RunToEnd() { RunTo(record_.events.size()); }
+  std::size_t Position() const { return position_; }
+  std::size_t EventCount() const { return record_.events.size(); }
+
+  const Form1& Form() const { return *form_; }
+  // Whether Exit has ended the replay.
+  bool Stopped() const { return stopped_; }
+
+ private:
+  void Restart();
+
+  const FlightRecord& record_;
+  Surface& surface_;
+  SizeSetter set_size_;
+  std::unique_ptr<StdRandom> random_;
+  RecordingHelpViewer help_;
+  std::unique_ptr<Form1> form_;
+  std::unique_ptr<FlightEvents> events_;
+  std::unique_ptr<FlightTarget> target_;
+  std::size_t position_ = 0;
+  bool stopped_ = false;
+};
+
+// The seconds of a record: for each moment worth showing, how many of its
+// events have run there. The first is start-up; then every event after which
+// the flight's time (StepNo) has moved on or back; the last is the record's
+// end, where the results panel shows the pilot's name and code.
+std::vector<std::size_t> ReplaySeconds(const FlightRecord& record);
+
+}  // namespace taldrift
