@@ -13,10 +13,10 @@ constexpr std::uint64_t kReplaySeed = 0;
 
 FlightReplay::FlightReplay(const FlightRecord& record, Surface& surface, SizeSetter setSize)
     : record_(record), surface_(surface), set_size_(std::move(setSize)) {
-  Restart();
+  Rewind();
 }
 
-void FlightReplay::Restart() {
+void FlightReplay::Rewind() {
   target_.reset();
   events_.reset();
   form_.reset();
@@ -33,7 +33,7 @@ void FlightReplay::Restart() {
 
 void FlightReplay::RunTo(std::size_t count) {
   if (count > record_.events.size()) count = record_.events.size();
-  if (count < position_) Restart();
+  if (count < position_) Rewind();
   while (position_ < count) {
     if (!stopped_) {
       ApplyFlightEvent(*target_, record_.events[position_].second);

@@ -55,6 +55,8 @@ class FlightReplay {
   // run (or Exit stopped it). Going back starts again from the beginning.
   void RunTo(std::size_t count);
   void RunToEnd() { RunTo(record_.events.size()); }
+  // Back to before the first event, on a fresh Form1.
+  void Rewind();
   std::size_t Position() const { return position_; }
   std::size_t EventCount() const { return record_.events.size(); }
 
@@ -63,8 +65,6 @@ class FlightReplay {
   bool Stopped() const { return stopped_; }
 
  private:
-  void Restart();
-
   const FlightRecord& record_;
   Surface& surface_;
   SizeSetter set_size_;

@@ -20,6 +20,7 @@
 #include "platform/qt/design_units.h"
 #include "platform/qt/panel_frame.h"
 #include "platform/qt/qt_resources.h"
+#include "platform/qt/replay_session.h"
 #include "taldrift/layout.h"
 
 namespace taldrift {
@@ -101,8 +102,11 @@ void MirrorButton(QPushButton* w, const CommandButton& button, bool isDefault) {
 MainWindow::MainWindow(RandomSource* random, QWidget* parent)
     : QWidget(parent),
       own_random_(random == nullptr ? std::make_unique<StdRandom>() : nullptr),
+      recording_random_(random == nullptr ? *own_random_ : *random),
       surface_(QSize(), 0, 1),
-      form_(surface_, random == nullptr ? *own_random_ : *random, help_) {
+      form_(surface_, recording_random_, help_),
+      events_(form_, surface_, &recorder_) {
+  recording_random_.SetRecorder(&recorder_);
   InitResources();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(ToQString(form_.Ctl().Form.Caption));
@@ -123,6 +127,7 @@ MainWindow::MainWindow(RandomSource* random, QWidget* parent)
   resize(TwipsToPixels(form_.Ctl().Form.Width, dpi), TwipsToPixels(form_.Ctl().Form.Height, dpi));
 
   BuildWidgets();
+  BuildFlightFiles();
   LayOut();
   ResizeSurface();
   Mirror();
@@ -140,6 +145,10 @@ MainWindow::MainWindow(RandomSource* random, QWidget* parent)
 }
 
 MainWindow::~MainWindow() { help_.Close(); }
+
+const Controls& MainWindow::ShownControls() const {
+  return replay_ != nullptr ? replay_->Form().Ctl() : form_.Ctl();
+}
 
 void MainWindow::BuildWidgets() {
   lab_time_ = Make<QLabel>("LabTime", this);
@@ -205,7 +214,7 @@ void MainWindow::BuildWidgets() {
   for (const ButtonBinding& b : buttons_) {
     const ControlId id = b.id;
     connect(b.widget, &QPushButton::clicked, this,
-            [this, id] { Run([this, id] { form_.Click(id); }); });
+            [this, id] { Run([this, id] { events_.Click(id); }); });
   }
 
   // What the player types into the information box goes to the game too, so
@@ -219,8 +228,14 @@ void MainWindow::BuildWidgets() {
   });
 
   // The typed name goes to the game as it is typed, so every handler finds it.
-  connect(text_over_, &QLineEdit::textEdited, this,
-          [this](const QString& text) { form_.Ctl().TextOver.Text = text.toStdString(); });
+  // The game may hold it a little changed (a line feed as a blank), and the
+  // box then shows what the game holds.
+  connect(text_over_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (replay_ != nullptr) return;
+    events_.Type(text.toStdString());
+    const QString held = ToQString(form_.Ctl().TextOver.Text);
+    if (held != text) text_over_->setText(held);
+  });
 }
 
 void MainWindow::LayOut() {
@@ -265,11 +280,12 @@ void MainWindow::Start() {
   if (form_.Started()) return;
   start_pending_ = false;
   ResizeSurface();
-  Run([this] { form_.Form_Load(); });
+  Run([this] { events_.Load(); });
 }
 
 void MainWindow::Run(const std::function<void()>& handler) {
-  if (ending_) return;
+  // A replay is read-only: nothing reaches the window's own flight meanwhile.
+  if (ending_ || replay_ != nullptr) return;
   handler();
   surface_.Flush();
   Mirror();
@@ -285,9 +301,7 @@ void MainWindow::EndProgram() {
 }
 
 void MainWindow::Mirror() {
-  const Controls& c = form_.Ctl();
-  const QString title = ToQString(c.Form.Caption);
-  if (windowTitle() != title) setWindowTitle(title);
+  const Controls& c = ShownControls();
 
   MirrorLabel(lab_time_, c.LabTime);
   MirrorLabel(lab_fuel_, c.LabFuel);
@@ -325,6 +339,7 @@ void MainWindow::Mirror() {
   // setText does not count as an edit, so this does not come back to the game.
   const QString name = ToQString(c.TextOver.Text);
   if (text_over_->text() != name) text_over_->setText(name);
+  MirrorFlightFiles();
 }
 
 void MainWindow::ResizeSurface() {
@@ -344,7 +359,8 @@ void MainWindow::ResizeSurface() {
 void MainWindow::OnScreenChanged() {
   LayOut();
   ResizeSurface();
-  if (form_.Started()) Run([this] { form_.Form_Resize(); });
+  if (replay_ != nullptr) ShowReplaySecond();
+  if (form_.Started()) Run([this] { events_.Resize(); });
 }
 
 QWidget* MainWindow::KeyReceiver() {
@@ -358,7 +374,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && watched == KeyReceiver()) {
     int code = KeyAscii(*static_cast<QKeyEvent*>(event));
     if (code != 0) {
-      Run([this, &code] { form_.Form_KeyPress(code); });
+      // A replay takes no keys of the game at all.
+      if (replay_ != nullptr) return true;
+      Run([this, &code] { events_.KeyPress(code); });
       if (code == 0 || ending_) return true;
     }
   }
@@ -385,7 +403,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ResizeSurface();
   if (start_pending_) start_timer_.start();
-  if (form_.Started()) Run([this] { form_.Form_Resize(); });
+  if (replay_ != nullptr) ShowReplaySecond();
+  if (form_.Started()) Run([this] { events_.Resize(); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/flight_events.h"
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/qt/qt_surface.h"
 #include "taldrift/controls.h"
@@ -23,10 +24,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QAction;
 
 namespace taldrift {
 
 class PanelFrame;
+class ReplayBar;
+class ReplaySession;
+class ResultActions;
 
 class MainWindow final : public QWidget {
   Q_OBJECT
@@ -51,6 +56,31 @@ class MainWindow final : public QWidget {
   Form1& Form() { return form_; }
   QtSurface& Surface() { return surface_; }
   QtHelpViewer& Help() { return help_; }
+
+  // Flight files (main_window_flights.cpp). The window's session is recorded
+  // from start-up on; these work without a dialog and return what went
+  // wrong, empty when nothing did.
+  //
+  // The record of the window's own flight, as Save flight writes it; date as
+  // its header shows it.
+  std::string FlightRecordText(const std::string& date) const;
+  QString SaveFlight(const QString& path);
+  // Shows the flight saved in the file as a replay. A file that is not a
+  // flight leaves the window as it was.
+  QString OpenFlight(const QString& path);
+  // Ends the replay and starts a fresh flight.
+  void LeaveReplay();
+  bool Replaying() const { return replay_ != nullptr; }
+  const ReplaySession* Replay() const { return replay_.get(); }
+  // Shows the replay's second at `index`, as the bar's slider does.
+  void SeekReplay(int index);
+  // Puts the result code on the clipboard; false when no code is shown.
+  bool CopyCode();
+  // Whether a flight has been flown that opening a file would lose.
+  bool FlightUnderWay() const;
+  // Asked before a flight under way is given up for a replay; by default a
+  // question to the pilot.
+  void SetDiscardQuestion(std::function<bool()> ask) { ask_discard_ = std::move(ask); }
 
  signals:
   // Exit was pressed: the program should end now. The window has hidden itself.
@@ -90,11 +120,25 @@ class MainWindow final : public QWidget {
   void OnScreenChanged();
   void EndProgram();
   QWidget* KeyReceiver();
+  // The controls the widgets show: the replay's while one runs.
+  const Controls& ShownControls() const;
+
+  // Flight files (main_window_flights.cpp).
+  void BuildFlightFiles();
+  void MirrorFlightFiles();
+  void SaveFlightAsked();
+  void OpenFlightAsked();
+  void ShowReplaySecond();
 
   std::unique_ptr<StdRandom> own_random_;
+  // Every number the game draws passes through here on its way to the record.
+  RecordingRandom recording_random_;
   QtSurface surface_;
   QtHelpViewer help_;
   Form1 form_;
+  FlightRecorder recorder_;
+  // Every event of the window reaches form_ through here and is recorded.
+  FlightEvents events_;
 
   QLabel* lab_time_ = nullptr;
   QLabel* lab_fuel_ = nullptr;
@@ -124,6 +168,15 @@ class MainWindow final : public QWidget {
   std::string shown_help_text_;
   bool help_text_shown_ = false;
   bool mirroring_help_ = false;
+
+  // Flight files: the actions (with their shortcuts), the strip under the
+  // results panel, the replay's bar and the replay itself.
+  QAction* save_action_ = nullptr;
+  QAction* open_action_ = nullptr;
+  ResultActions* result_actions_ = nullptr;
+  ReplayBar* replay_bar_ = nullptr;
+  std::unique_ptr<ReplaySession> replay_;
+  std::function<bool()> ask_discard_;
 
   QTimer start_timer_;
   bool start_pending_ = false;

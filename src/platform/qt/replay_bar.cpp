@@ -1,0 +1,126 @@
+#include "platform/qt/replay_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+namespace taldrift {
+
+namespace {
+
+// One second of the flight in this many milliseconds while playing.
+constexpr int kPlayIntervalMs = 250;
+// The bar's colour: a warning amber, unlike anything of the game.
+constexpr QRgb kBarColour = qRgb(255, 200, 60);
+
+QPushButton* Button(const QString& text, const QString& name, const QString& tip, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setToolTip(tip);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+}  // namespace
+
+ReplayBar::ReplayBar(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("ReplayBar"));
+  setFrameShape(QFrame::Panel);
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(kBarColour));
+  palette.setColor(QPalette::WindowText, Qt::black);
+  setPalette(palette);
+
+  mark_ = new QLabel(this);
+  mark_->setObjectName(QStringLiteral("ReplayMark"));
+  QFont bold = mark_->font();
+  bold.setBold(true);
+  mark_->setFont(bold);
+  first_ = Button(QStringLiteral("|<"), QStringLiteral("ReplayFirst"), tr("The start"), this);
+  back_ = Button(QStringLiteral("<"), QStringLiteral("ReplayBack"), tr("One second back"), this);
+  play_ = Button(tr("Play"), QStringLiteral("ReplayPlay"), tr("Play or pause"), this);
+  forward_ =
+      Button(QStringLiteral(">"), QStringLiteral("ReplayForward"), tr("One second on"), this);
+  last_ = Button(QStringLiteral(">|"), QStringLiteral("ReplayLast"), tr("The end"), this);
+  slider_ = new QSlider(Qt::Horizontal, this);
+  slider_->setObjectName(QStringLiteral("ReplaySlider"));
+  slider_->setFocusPolicy(Qt::NoFocus);
+  where_ = new QLabel(this);
+  where_->setObjectName(QStringLiteral("ReplayWhere"));
+  leave_ = Button(tr("Leave replay"), QStringLiteral("ReplayLeave"),
+                  tr("Back to a new flight of your own"), this);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(6, 3, 6, 3);
+  layout->addWidget(mark_);
+  for (QWidget* w : {static_cast<QWidget*>(first_), static_cast<QWidget*>(back_),
+                     static_cast<QWidget*>(play_), static_cast<QWidget*>(forward_),
+                     static_cast<QWidget*>(last_)}) {
+    layout->addWidget(w);
+  }
+  layout->addWidget(slider_, 1);
+  layout->addWidget(where_);
+  layout->addWidget(leave_);
+
+  connect(first_, &QPushButton::clicked, this, [this] { emit SeekRequested(0); });
+  connect(back_, &QPushButton::clicked, this, [this] { Step(-1); });
+  connect(forward_, &QPushButton::clicked, this, [this] { Step(1); });
+  connect(last_, &QPushButton::clicked, this, [this] { emit SeekRequested(count_ - 1); });
+  connect(play_, &QPushButton::clicked, this, [this] { TogglePlay(); });
+  connect(leave_, &QPushButton::clicked, this, [this] {
+    Pause();
+    emit LeaveRequested();
+  });
+  connect(slider_, &QSlider::valueChanged, this, [this](int value) {
+    if (value != index_) emit SeekRequested(value);
+  });
+  play_timer_.setInterval(kPlayIntervalMs);
+  connect(&play_timer_, &QTimer::timeout, this, [this] {
+    if (index_ + 1 >= count_) {
+      Pause();
+      return;
+    }
+    Step(1);
+  });
+}
+
+void ReplayBar::Begin(const QString& fileName, int count) {
+  Pause();
+  count_ = count < 1 ? 1 : count;
+  mark_->setText(tr("REPLAY, read-only: %1").arg(fileName));
+  slider_->setRange(0, count_ - 1);
+  index_ = -1;
+  Show(0);
+}
+
+void ReplayBar::Show(int index) {
+  index_ = index;
+  if (slider_->value() != index) slider_->setValue(index);
+  where_->setText(tr("%1 of %2").arg(index + 1).arg(count_));
+  first_->setEnabled(index > 0);
+  back_->setEnabled(index > 0);
+  forward_->setEnabled(index + 1 < count_);
+  last_->setEnabled(index + 1 < count_);
+}
+
+void ReplayBar::Pause() {
+  play_timer_.stop();
+  play_->setText(tr("Play"));
+}
+
+void ReplayBar::Step(int by) { emit SeekRequested(index_ + by); }
+
+void ReplayBar::TogglePlay() {
+  if (Playing()) {
+    Pause();
+    return;
+  }
+  // From the end, playing starts again at the beginning.
+  if (index_ + 1 >= count_) emit SeekRequested(0);
+  play_->setText(tr("Pause"));
+  play_timer_.start();
+}
+
+}  // namespace taldrift

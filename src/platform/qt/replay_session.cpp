@@ -1,0 +1,31 @@
+#include "platform/qt/replay_session.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace taldrift {
+
+ReplaySession::ReplaySession(FlightRecord record, QString fileName, QtSurface& picture)
+    : record_(std::move(record)),
+      file_name_(std::move(fileName)),
+      surface_(picture),
+      replay_(record_, surface_,
+              [this](double width, double height) { surface_.SetSize(width, height); }),
+      seconds_(ReplaySeconds(record_)) {
+  // Whatever the window showed goes; a record without events draws nothing.
+  picture.Cls();
+  Seek(0);
+}
+
+void ReplaySession::Seek(int index) {
+  index_ = std::clamp(index, 0, Count() - 1);
+  replay_.RunTo(seconds_[static_cast<std::size_t>(index_)]);
+}
+
+void ReplaySession::Redraw() {
+  surface_.Cls();
+  replay_.Rewind();
+  Seek(index_);
+}
+
+}  // namespace taldrift
