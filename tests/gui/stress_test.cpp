@@ -5,7 +5,9 @@
 // Exit; finished flights, and names of every kind typed into the results
 // panel. Some seeds also fly the shared whole course with the window being
 // resized and repainted under it. After every event the flight must be sound
-// and the widgets must show the game's controls. A failure names its seed and
+// and the widgets must show the game's controls; every so often, and at the
+// end of every window, the window's record run through the script driver must
+// give the window's flight exactly. A failure names its seed and
 // the events that led to it.
 
 #include <gtest/gtest.h>
@@ -36,6 +38,7 @@
 #include "platform/qt/help_browser.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/panel_frame.h"
+#include "record_support.h"
 #include "taldrift/utf8.h"
 
 namespace taldrift {
@@ -47,6 +50,8 @@ constexpr int kEventsPerSeed = 300;
 constexpr int kReplayEvery = 5;
 // How many of the last events a failure shows.
 constexpr std::size_t kHistoryShown = 20;
+// The window's record is replayed after this many events, and at the end.
+constexpr int kRecordCheckEvery = 60;
 
 const QString kCodePrefix = QStringLiteral("Your Code is: ");
 
@@ -275,6 +280,7 @@ struct Tally {
   int codes = 0;
   int fullHistory = 0;
   int replays = 0;
+  int recordChecks = 0;
 };
 
 class StressTest : public ::testing::TestWithParam<std::uint32_t> {
@@ -298,7 +304,8 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
               << " refused clicks, " << tally_.resizes << " resizes (" << tally_.hugeResizes
               << " huge), " << tally_.windows << " windows, " << tally_.finished
               << " finished flights, " << tally_.names << " names, " << tally_.codes << " codes, "
-              << tally_.fullHistory << " full histories, " << tally_.replays << " whole courses\n";
+              << tally_.fullHistory << " full histories, " << tally_.replays << " whole courses, "
+              << tally_.recordChecks << " records replayed\n";
   }
 
   void Open() {
@@ -614,6 +621,10 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
       Note("finish: not flying");
       return;
     }
+    // The beams are cleared by hand, not by an event: no record holds that,
+    // so the window's record is held against its flight for the last time.
+    if (!record_tampered_) CheckRecordReplays();
+    record_tampered_ = true;
     for (int b = 1; b <= fs.BeamCount; ++b) fs.BeamActive(b) = kFalse;
     fs.BeamsCleared = fs.BeamCount;
     const std::size_t turn = dice_->OneIn(2) ? kTurnClockwise : kTurnCounterClockwise;
@@ -733,9 +744,11 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
   // button, the window is hidden; the run goes on in a new one.
   void ReopenIfEnded() {
     if (!Ctl().Form.ExitRequested) return;
+    CheckRecordReplays();
     EXPECT_FALSE(window_->isVisible());
     window_.reset();
     Open();
+    record_tampered_ = false;
     ++tally_.windows;
   }
 
@@ -837,6 +850,14 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
     }
   }
 
+  void CheckRecordReplays() {
+    if (record_tampered_) return;
+    ++tally_.recordChecks;
+    EXPECT_TRUE(test::RecordReplaysTheWindow(*window_));
+  }
+
+  // Whether the test has changed the window's flight behind its events.
+  bool record_tampered_ = false;
   std::uint32_t seed_ = 0;
   std::unique_ptr<Dice> dice_;
   int replayAt_ = 0;
@@ -861,8 +882,10 @@ TEST_P(StressTest, EveryEventLeavesASoundFlightShownOnTheWidgets) {
     // Qt's own work: painting, and the resizes a change of window state brings.
     QCoreApplication::processEvents();
     if (!HasFailure()) CheckInvariants();
+    if (!HasFailure() && n % kRecordCheckEvery == kRecordCheckEvery - 1) CheckRecordReplays();
     ReopenIfEnded();
   }
+  if (!HasFailure()) CheckRecordReplays();
 }
 
 std::vector<std::uint32_t> Seeds() {

@@ -47,15 +47,18 @@ std::vector<std::size_t> ReplaySeconds(const FlightRecord& record) {
   BlindSurface surface;
   FlightReplay replay(record, surface,
                       [&surface](double width, double height) { surface.SetSize(width, height); });
-  std::vector<std::size_t> seconds;
-  int lastStep = -1;
-  for (std::size_t k = 1; k <= replay.EventCount(); ++k) {
+  // The flight's time after each event; -1 before start-up.
+  std::vector<int> steps;
+  for (std::size_t k = 1; k <= replay.EventCount() && !replay.Stopped(); ++k) {
     replay.RunTo(k);
-    if (!replay.Form().Started()) continue;
-    const int step = replay.Form().State().StepNo;
-    if (seconds.empty() || step != lastStep) seconds.push_back(k);
-    lastStep = step;
-    if (replay.Stopped()) break;
+    steps.push_back(replay.Form().Started() ? replay.Form().State().StepNo : -1);
+  }
+  // A second is shown as it stood when the pilot gave the command that ended
+  // it: after its last event, turns included.
+  std::vector<std::size_t> seconds;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    const bool last = k + 1 == steps.size() || steps[k + 1] != steps[k];
+    if (steps[k] >= 0 && last) seconds.push_back(k + 1);
   }
   if (seconds.empty() || seconds.back() != replay.EventCount()) {
     seconds.push_back(replay.EventCount());

@@ -77,10 +77,11 @@ class FlightReplay {
   bool stopped_ = false;
 };
 
-// The seconds of a record: for each moment worth showing, how many of its
-// events have run there. The first is start-up; then every event after which
-// the flight's time (StepNo) has moved on or back; the last is the record's
-// end, where the results panel shows the pilot's name and code.
+// The seconds of a record: for each second of the flight, how many of its
+// events have run when the second is shown. A second is shown after its last
+// event (the turns the pilot made in it included), just before the event that
+// moved the flight's time (StepNo) on or back. The last is the record's end,
+// where the results panel shows the pilot's name and code.
 std::vector<std::size_t> ReplaySeconds(const FlightRecord& record);
 
 }  // namespace taldrift
