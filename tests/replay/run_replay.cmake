@@ -1,7 +1,8 @@
 # Runs taldrift-replay once and checks what it did.
 #   cmake -DREPLAY=<exe> [-DARGS=a;b] [-DSTDIN=<file> | -DSCRIPTS=<file>|<file>...]
 #         [-DEXPECTED_STDOUT=<file>]
-#         [-DSTDOUT_MATCH=<regex>] [-DSTDERR_MATCH=<regex>] [-DSTATUS=<n>] -P run_replay.cmake
+#         [-DSTDOUT_MATCH=<regex>] [-DSTDERR_MATCH=<regex>] [-DSTATUS=<n>] [-DWORKDIR=<dir>]
+#         -P run_replay.cmake
 # SCRIPTS are joined into one script on standard input. STATUS defaults to 0;
 # without STDERR_MATCH the run must write nothing to standard error.
 cmake_minimum_required(VERSION 3.25)
@@ -23,6 +24,9 @@ if(DEFINED SCRIPTS)
 endif()
 if(DEFINED STDIN)
   set(input_args INPUT_FILE ${STDIN})
+endif()
+if(DEFINED WORKDIR)
+  list(APPEND input_args WORKING_DIRECTORY ${WORKDIR})
 endif()
 execute_process(COMMAND ${REPLAY} ${ARGS}
                 ${input_args}
