@@ -21,8 +21,8 @@ namespace taldrift::test {
   const std::string replayed = StateLine(driver.Form(), 0);
   const std::string flown = StateLine(window.Form(), 0);
   if (replayed != flown) {
-    return ::testing::AssertionFailure() << "the replay gives\n  " << replayed
-                                         << "\nthe window shows\n  " << flown;
+    return ::testing::AssertionFailure()
+           << "the replay gives\n  " << replayed << "\nthe window shows\n  " << flown;
   }
   if (HistoryLine(driver.Form().State()) != HistoryLine(window.Form().State())) {
     return ::testing::AssertionFailure() << "the histories differ";
@@ -32,8 +32,8 @@ namespace taldrift::test {
   }
   const ReadRecordResult read = ReadFlightRecord(record);
   if (!read.record) {
-    return ::testing::AssertionFailure() << "the record does not read back: "
-                                         << ErrorText(read.error);
+    return ::testing::AssertionFailure()
+           << "the record does not read back: " << ErrorText(read.error);
   }
   return ::testing::AssertionSuccess();
 }

@@ -24,13 +24,13 @@
 #include <string_view>
 #include <vector>
 
+#include "gui_support.h"
 #include "platform/headless/flight_check.h"
 #include "platform/headless/flight_record.h"
 #include "platform/headless/replay_output.h"
 #include "platform/headless/script_line.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/replay_session.h"
-#include "gui_support.h"
 #include "record_support.h"
 
 namespace taldrift {
@@ -168,7 +168,7 @@ class RecordedSessionTest : public WindowFixture,
 
   void RandomFlight(MainWindow& w) {
     static constexpr const char* kFlight[] = {"ButAcc(0)", "ButAcc(1)", "ButRotate(0)",
-                                             "ButRotate(1)"};
+                                              "ButRotate(1)"};
     static constexpr char kCommands[] = {'a', 's', 'k', 'l'};
     ClickIfShown(w, "ButRestart");
     if (Below(4) != 0) ClickIfShown(w, "ButOk(0)");
@@ -228,8 +228,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RecordedSessionTest, ::testing::ValuesIn(Session
 // The picture's pixels, as a number that differs when they do.
 std::size_t PictureHash(MainWindow& w) {
   const QImage& image = w.Surface().Image();
-  return std::hash<std::string_view>{}(std::string_view(
-      reinterpret_cast<const char*>(image.constBits()), static_cast<std::size_t>(image.sizeInBytes())));
+  return std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(image.constBits()),
+                       static_cast<std::size_t>(image.sizeInBytes())));
 }
 
 class ReplayWindowTest : public WindowFixture {
@@ -370,8 +371,8 @@ TEST_F(ReplayWindowTest, AFileThatIsNoFlightIsNamedWithItsLineAndTheFlightStays)
       file << c.bytes;
     }
     const QString error = window->OpenFlight(path);
-    EXPECT_TRUE(error.contains(QString::fromLatin1(c.message))) << c.what << ": "
-                                                                 << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromLatin1(c.message)))
+        << c.what << ": " << error.toStdString();
     EXPECT_FALSE(window->Replaying()) << c.what;
   }
   EXPECT_FALSE(window->OpenFlight(dir_.filePath(QStringLiteral("none.taldrift"))).isEmpty());

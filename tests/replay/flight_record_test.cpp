@@ -1,6 +1,8 @@
 // Flight records headless: the driver's `record` line, reading records as
 // outside input, replaying them, taldrift-check's verdicts and reading codes.
 
+#include "platform/headless/flight_record.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "platform/headless/flight_check.h"
-#include "platform/headless/flight_record.h"
 #include "platform/headless/flight_replay.h"
 #include "platform/headless/replay_driver.h"
 #include "platform/headless/replay_output.h"
@@ -181,7 +182,10 @@ TEST(ReadFlightRecordTest, ClaimsComeFromTheHeaderOnlyAndCrLfReadsTheSame) {
 // flight that never starts, Exit in the middle, numbers it does not hold.
 TEST(FlightReplayTest, ReplaysWhatAnyWellFormedFileGives) {
   const std::vector<std::string> texts = {
-      "", "# only a comment\n", "area 0 0\n", "click ButAcc(1)\nkey a\n",
+      "",
+      "# only a comment\n",
+      "area 0 0\n",
+      "click ButAcc(1)\nkey a\n",
       "load\nclick ButOk(0)\nclick ButExit\nkey a\nkey a\n",
       RecordOf(kCourseAndCode) + "click ButAcc(1)\nkey a\nclick ButOver\ntype\n",
   };
@@ -287,10 +291,12 @@ TEST(ReadCodeTest, ShapeNameAndTheScoresItCanStandFor) {
       {"ABCD-BHX-EFGH", "Ann", true, false, false, "41, 45, 81, 85"},
       {"ABCD-AHX-EFGH", "A", true, false, false, "41, 45, 81, 85"},
       // 200 units in 99 s: 2061; a fast flight has a fast score.
-      {"ABCD-AZBQNX-EFGH", "Ann", true, true, true, "2061, 2065, 2091, 2095, 2361, 7091, 7095, 7361, 23650"},
+      {"ABCD-AZBQNX-EFGH", "Ann", true, true, true,
+       "2061, 2065, 2091, 2095, 2361, 7091, 7095, 7361, 23650"},
       {"ABCD-\xC3\x89ZX-EFGH", "\xC3\xA9va", true, true, true, ""},
-      // No flight of 100 s or more scores beyond 2000.
-      {"ABCD-AXQQQ-EFGH", "Ann", true, true, false, "1000, 1003, 1030, 1033, 1300, 1303, 1330, 1333"},
+      // A flight of 100 s or more scores at most 2000: no five-digit scores.
+      {"ABCD-AXQQQ-EFGH", "Ann", true, true, false,
+       "1000, 1003, 1030, 1033, 1300, 1303, 1330, 1333"},
       {"ABCD-ANNNN-EFGH", "Ann", true, true, false, ""},
       {"ABCD-AHXY-EFGH", "Ann", false, false, false, ""},
       {"ABCD-A-EFGH", "Ann", false, false, false, ""},

@@ -52,7 +52,8 @@ CheckedFlight CheckFlight(const FlightRecord& record) {
     const std::string* claimed = FindClaim(record.claims, key);
     if (claimed == nullptr) {
       checked.verdict = "altered";
-      checked.difference = key + ": the header claims nothing, the replay gives " + QuotedLine(value);
+      checked.difference =
+          key + ": the header claims nothing, the replay gives " + QuotedLine(value);
       break;
     }
     if (*claimed != value) {
@@ -93,7 +94,8 @@ CodeReading ReadCode(std::string_view code, std::string_view name) {
   }
   std::string letters;
   for (std::size_t k = first; k < last; ++k) {
-    if (!IsDigitLetter(chars[k])) return bad("a letter of the score is none of the digits' letters");
+    if (!IsDigitLetter(chars[k]))
+      return bad("a letter of the score is none of the digits' letters");
     letters += static_cast<char>(chars[k]);
   }
 

@@ -137,7 +137,8 @@ ReadRecordResult ReadFlightRecord(std::string_view bytes) {
     }
     if (std::holds_alternative<script::Skip>(event)) {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (auto claim = ClaimLine(line); inHeader && claim && !FindClaim(record.claims, claim->first)) {
+      if (auto claim = ClaimLine(line);
+          inHeader && claim && !FindClaim(record.claims, claim->first)) {
         record.claims.push_back(std::move(*claim));
       }
       continue;

@@ -91,8 +91,7 @@ void MainWindow::BuildFlightFiles() {
                this, tr("Open flight"),
                tr("Opening a saved flight ends the flight in this window. Save it first with "
                   "Save flight (Ctrl+S) if you want to keep it.\n\nOpen a saved flight now?"),
-               QMessageBox::Open | QMessageBox::Cancel,
-               QMessageBox::Cancel) == QMessageBox::Open;
+               QMessageBox::Open | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Open;
   };
 }
 
@@ -100,9 +99,9 @@ void MainWindow::MirrorFlightFiles() {
   const Controls& c = ShownControls();
   const bool replaying = replay_ != nullptr;
   const QString title =
-      replaying ? tr("%1 - replay of %2 (read-only)")
-                      .arg(ToQString(c.Form.Caption), replay_->FileName())
-                : ToQString(c.Form.Caption);
+      replaying
+          ? tr("%1 - replay of %2 (read-only)").arg(ToQString(c.Form.Caption), replay_->FileName())
+          : ToQString(c.Form.Caption);
   if (windowTitle() != title) setWindowTitle(title);
 
   // The strip lies along the foot of the results panel, as wide as it.
@@ -131,9 +130,7 @@ void MainWindow::MirrorFlightFiles() {
   if (replay_bar_->isHidden() == replaying) replay_bar_->setVisible(replaying);
 }
 
-bool MainWindow::FlightUnderWay() const {
-  return form_.Started() && form_.State().StepNo > 1;
-}
+bool MainWindow::FlightUnderWay() const { return form_.Started() && form_.State().StepNo > 1; }
 
 std::string MainWindow::FlightRecordText(const std::string& date) const {
   return RecordText(form_, recorder_, date);
@@ -144,8 +141,9 @@ QString MainWindow::SaveFlight(const QString& path) {
   const std::string text = FlightRecordText(SaveDate());
   // What could not be opened again is not written.
   if (text.size() > kMaxRecordBytes || recorder_.LineCount() >= kMaxRecordLines) {
-    return tr("This session is too long to be saved as one flight file. Restart the program "
-              "and fly the flight again to save it.");
+    return tr(
+        "This session is too long to be saved as one flight file. Restart the program "
+        "and fly the flight again to save it.");
   }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
@@ -212,8 +210,8 @@ bool MainWindow::CopyCode() {
 void MainWindow::SaveFlightAsked() {
   if (replay_ != nullptr || !form_.Started()) return;
   const QString path = QFileDialog::getSaveFileName(
-      this, tr("Save flight"),
-      QDir::home().filePath(OfferedFileName(form_.Ctl().TextOver.Text)), kFileFilter);
+      this, tr("Save flight"), QDir::home().filePath(OfferedFileName(form_.Ctl().TextOver.Text)),
+      kFileFilter);
   if (path.isEmpty()) return;
   const QString error = SaveFlight(path);
   if (!error.isEmpty()) QMessageBox::warning(this, tr("Save flight"), error);

@@ -55,9 +55,9 @@ ReplayBar::ReplayBar(QWidget* parent) : QFrame(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 3, 6, 3);
   layout->addWidget(mark_);
-  for (QWidget* w : {static_cast<QWidget*>(first_), static_cast<QWidget*>(back_),
-                     static_cast<QWidget*>(play_), static_cast<QWidget*>(forward_),
-                     static_cast<QWidget*>(last_)}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(first_), static_cast<QWidget*>(back_), static_cast<QWidget*>(play_),
+        static_cast<QWidget*>(forward_), static_cast<QWidget*>(last_)}) {
     layout->addWidget(w);
   }
   layout->addWidget(slider_, 1);

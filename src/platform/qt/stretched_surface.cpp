@@ -15,13 +15,9 @@ void StretchedSurface::SetSize(double width, double height) {
   height_ = height;
 }
 
-double StretchedSurface::X(double x) const {
-  return x * Stretch(target_.ScaleWidth(), width_);
-}
+double StretchedSurface::X(double x) const { return x * Stretch(target_.ScaleWidth(), width_); }
 
-double StretchedSurface::Y(double y) const {
-  return y * Stretch(target_.ScaleHeight(), height_);
-}
+double StretchedSurface::Y(double y) const { return y * Stretch(target_.ScaleHeight(), height_); }
 
 void StretchedSurface::Line(double x1, double y1, double x2, double y2) {
   target_.Line(X(x1), Y(y1), X(x2), Y(y2));
