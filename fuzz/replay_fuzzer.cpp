@@ -2,6 +2,12 @@
 // through the script driver and the game. After every line the flight state,
 // the drawing and the printed output are checked; a broken rule aborts, so
 // libFuzzer keeps the input that broke it.
+//
+// The same bytes then take the opener's path, as a flight file a pupil hands
+// in: read with the record limits, replayed to its end, checked as
+// taldrift-check checks it, and cut into the seconds the window's replay
+// steps through. And the driver's record of what it ran must replay to the
+// driver's own flight.
 
 #include <cmath>
 #include <cstddef>
@@ -13,7 +19,11 @@
 #include <vector>
 
 #include "output_checks.h"
+#include "platform/headless/flight_check.h"
+#include "platform/headless/flight_record.h"
+#include "platform/headless/flight_replay.h"
 #include "platform/headless/replay_driver.h"
+#include "platform/headless/replay_output.h"
 
 namespace taldrift {
 
@@ -53,7 +63,7 @@ void Check(bool holds, const char* rule) {
 }
 
 // The rules that hold between two commands once start-up has begun a flight.
-void CheckFlight(const Form1& form) {
+void CheckFlightRules(const Form1& form) {
   const FlightState& fs = form.State();
   const Int16 step = fs.StepNo;
   Check(step >= 1, "StepNo >= 1");
@@ -114,15 +124,77 @@ void CheckOps(const std::vector<DrawOp>& ops) {
   }
 }
 
-// Every printed line is one JSON value and ends in a line feed.
+constexpr std::string_view kRecordStart = "# Taldrift flight record";
+constexpr std::string_view kRecordEnd = "\n.\n";
+
+// Every printed line is one JSON value and ends in a line feed, but for what
+// a `record` line prints: a record, read back as a flight file, and a line
+// holding only ".".
 void CheckOutput(std::string_view out) {
   while (!out.empty()) {
+    if (out.substr(0, kRecordStart.size()) == kRecordStart) {
+      const std::size_t end = out.find(kRecordEnd);
+      if (end == std::string_view::npos) Fail("a record ends in a line holding only .");
+      const ReadRecordResult read = ReadFlightRecord(out.substr(0, end + 1));
+      Check(read.record.has_value() || read.error.line == 0 ||
+                static_cast<std::size_t>(read.error.line) > kMaxRecordLines,
+            "a printed record reads back");
+      out.remove_prefix(end + kRecordEnd.size());
+      continue;
+    }
     const std::size_t end = out.find('\n');
     if (end == std::string_view::npos) Fail("output line ends in a line feed");
     const std::string_view line = out.substr(0, end);
     if (!checks::IsJsonText(line)) Fail("output line is JSON", line.substr(0, 200));
     out.remove_prefix(end + 1);
   }
+}
+
+// The bytes as a flight file: it reads or names a fault with a line within
+// the file; it replays, is checked and is cut into seconds without failing.
+void CheckOpener(std::string_view bytes) {
+  const ReadRecordResult read = ReadFlightRecord(bytes);
+  if (!read.record) {
+    Check(!read.error.message.empty(), "a fault has a message");
+    Check(read.error.line >= 0 && static_cast<std::size_t>(read.error.line) <= bytes.size() + 1,
+          "a fault's line lies in the file");
+    return;
+  }
+  const FlightRecord& record = *read.record;
+  if (record.events.size() > static_cast<std::size_t>(kMaxLinesPerInput)) return;
+  const taldrift::CheckedFlight checked = taldrift::CheckFlight(record);
+  Check(checked.verdict == "complete" || checked.verdict == "crashed" ||
+            checked.verdict == "unfinished" || checked.verdict == "altered",
+        "a verdict is one of four");
+  Check(checked.difference.empty() == (checked.verdict != "altered"),
+        "an altered file, and only one, names a difference");
+
+  const std::vector<std::size_t> seconds = ReplaySeconds(record);
+  Check(!seconds.empty() && seconds.back() == record.events.size(),
+        "the seconds end at the record's end");
+  for (std::size_t k = 1; k < seconds.size(); ++k) {
+    Check(seconds[k - 1] < seconds[k], "the seconds run forward");
+  }
+}
+
+// What the driver ran, recorded, replays to the driver's flight.
+void CheckRecordRoundTrip(const ReplayDriver& driver) {
+  if (!driver.Form().Started()) return;
+  const std::string text = RecordText(driver.Form(), driver.Recorder(), "unknown");
+  const ReadRecordResult read = ReadFlightRecord(text);
+  if (!read.record) {
+    Check(read.error.line == 0 || static_cast<std::size_t>(read.error.line) > kMaxRecordLines,
+          "a record reads back unless it is beyond the limits");
+    return;
+  }
+  BlindSurface surface;
+  FlightReplay replay(*read.record, surface,
+                      [&surface](double w, double h) { surface.SetSize(w, h); });
+  replay.RunToEnd();
+  Check(replay.Form().Started(), "a record starts the flight");
+  Check(StateLine(replay.Form(), 0) == StateLine(driver.Form(), 0) &&
+            HistoryLine(replay.Form().State()) == HistoryLine(driver.Form().State()),
+        "a record replays to the flight it recorded");
 }
 
 }  // namespace
@@ -155,7 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     taldrift::CheckOps(ops);
     taldrift::CheckAlways(driver.Form().State());
     if (driver.Form().Started()) {
-      taldrift::CheckFlight(driver.Form());
+      taldrift::CheckFlightRules(driver.Form());
       taldrift::CheckResult(driver.Form());
     }
 
@@ -164,6 +236,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status.outcome != ReplayDriver::Outcome::kContinue || opsSeen > taldrift::kMaxOpsPerInput) {
       break;
     }
+  }
+  // The drawing was capped above; the replays below draw nothing.
+  if (opsSeen <= taldrift::kMaxOpsPerInput) {
+    taldrift::CheckRecordRoundTrip(driver);
+    taldrift::CheckOpener(std::string_view(reinterpret_cast<const char*>(data), size));
   }
   return 0;
 }
