@@ -3,6 +3,8 @@
 // these; a front end shows them (and copies the typed name back into TextOver).
 // Nothing here knows about any widget toolkit.
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,10 +26,46 @@ enum class ControlId {
   ButOver,
 };
 
-// "ButAcc(0)" and the like, as the scripts write them.
-std::string_view ControlName(ControlId id);
-// "ButAcc0": the name without parentheses.
-std::string_view ControlKey(ControlId id);
+// Which of Form1's click handlers a button runs.
+enum class ClickHandler { ButAcc, ButRotate, ButOk, ButRestart, ButExit, ButOver };
+
+// Where a button sits: a hidden panel takes no clicks.
+enum class ButtonPanel { Window, Title, Results };
+
+struct ButtonRow {
+  ControlId id;
+  // "ButAcc(0)": as the scripts write it; also the name of the widget.
+  std::string_view name;
+  // "ButAcc0": the name without parentheses, as the replay output keys it.
+  std::string_view key;
+  ClickHandler handler;
+  // The index the handler is told (its element of a control array); 0 for a
+  // button of its own.
+  int index;
+  ButtonPanel panel;
+};
+
+// The nine buttons, one row each, in the order of ControlId. Adding a button
+// is a new ControlId and a row here; Controls::Button, Controls::CanClick,
+// Form1::Click, the window's widgets and the script names all follow it.
+inline constexpr std::array<ButtonRow, 9> kButtons{{
+    {ControlId::ButAcc0, "ButAcc(0)", "ButAcc0", ClickHandler::ButAcc, 0, ButtonPanel::Window},
+    {ControlId::ButAcc1, "ButAcc(1)", "ButAcc1", ClickHandler::ButAcc, 1, ButtonPanel::Window},
+    {ControlId::ButRotate0, "ButRotate(0)", "ButRotate0", ClickHandler::ButRotate, 0,
+     ButtonPanel::Window},
+    {ControlId::ButRotate1, "ButRotate(1)", "ButRotate1", ClickHandler::ButRotate, 1,
+     ButtonPanel::Window},
+    {ControlId::ButOk0, "ButOk(0)", "ButOk0", ClickHandler::ButOk, 0, ButtonPanel::Title},
+    {ControlId::ButOk1, "ButOk(1)", "ButOk1", ClickHandler::ButOk, 1, ButtonPanel::Title},
+    {ControlId::ButRestart, "ButRestart", "ButRestart", ClickHandler::ButRestart, 0,
+     ButtonPanel::Window},
+    {ControlId::ButExit, "ButExit", "ButExit", ClickHandler::ButExit, 0, ButtonPanel::Window},
+    {ControlId::ButOver, "ButOver", "ButOver", ClickHandler::ButOver, 0, ButtonPanel::Results},
+}};
+
+constexpr const ButtonRow& ButtonOf(ControlId id) {
+  return kButtons[static_cast<std::size_t>(id)];
+}
 std::optional<ControlId> ControlFromName(std::string_view name);
 
 struct CommandButton {

@@ -57,6 +57,27 @@ TEST_F(Form1Test, StartGameRepaintsAndEnablesTheFlightButtons) {
   EXPECT_FALSE(form.Click(ControlId::ButOk0));
 }
 
+// Click runs the handler of the button's row with the row's index: coast and
+// burn, turn one way and back.
+TEST_F(Form1Test, ClickTellsTheHandlerItsIndex) {
+  LoadAndStart();
+  struct Case {
+    ControlId id;
+    int stepNo;
+    int fuel;
+    int headingDeg;
+  };
+  for (const Case c : {Case{ControlId::ButAcc0, 2, 200, 90}, Case{ControlId::ButAcc1, 3, 199, 90},
+                       Case{ControlId::ButRotate0, 3, 199, 105},
+                       Case{ControlId::ButRotate1, 3, 199, 90}}) {
+    SCOPED_TRACE(std::string(ButtonOf(c.id).name));
+    ASSERT_TRUE(form.Click(c.id));
+    EXPECT_EQ(fs().StepNo, c.stepNo);
+    EXPECT_EQ(fs().Fuel, c.fuel);
+    EXPECT_EQ(fs().HeadingDeg, c.headingDeg);
+  }
+}
+
 TEST_F(Form1Test, KeysFlyBehindTheTitleAndStartGameCarriesOn) {
   Load();
   int key = 'A';
