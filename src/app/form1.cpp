@@ -142,6 +142,4 @@ void Form1::ShowFirstFrame() {
 
 void Form1::FillInfoText() { game_.ctl.Help.Text = InfoText(); }
 
-void Form1::DrawShipTrail() { taldrift::DrawShipTrail(game_); }
-
 }  // namespace taldrift
