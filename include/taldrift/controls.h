@@ -13,6 +13,12 @@
 
 namespace taldrift {
 
+// The key code Form_KeyPress is told for Enter (carriage return).
+inline constexpr int kEnterKeyAscii = 13;
+
+// The result code label's caption before a code is shown; the code follows it.
+inline constexpr std::string_view kCodeCaption = "Your Code is: ";
+
 // Every control a front end can click or that can be the default button.
 enum class ControlId {
   ButAcc0,

@@ -65,7 +65,7 @@ Controls::Controls() {
   FrameWin = Frame{"", false};
   LabOver[0] = Label{"", Rgb(0, 0, 0), kPanelBack, true};
   LabOver[1] = Label{"Enter Your Name:", Rgb(0, 0, 0), kPanelBack, true};
-  LabOver[2] = Label{"Your Code is: ", Rgb(0, 0, 0), kPanelBack, true};
+  LabOver[2] = Label{std::string(kCodeCaption), Rgb(0, 0, 0), kPanelBack, true};
   ButOver.Caption = "OK";
 }
 

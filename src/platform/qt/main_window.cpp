@@ -26,7 +26,6 @@ namespace taldrift {
 
 namespace {
 
-constexpr int kEnterKey = 13;
 // Start-up runs at the window's first paint, when the window manager has
 // mapped it at its real size. Should no paint come, it runs once the size
 // has stayed put this long after the window is shown.
@@ -37,7 +36,7 @@ constexpr int kButtonPadding = 6;
 // The character code the game's key handler is told: the typed character's
 // code point, 13 for Enter; 0 for keys that type nothing.
 int KeyAscii(const QKeyEvent& event) {
-  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return kEnterKey;
+  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return kEnterKeyAscii;
   const QList<uint> chars = event.text().toUcs4();
   if (chars.isEmpty()) return 0;
   return static_cast<int>(chars.front());
