@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-namespace taldrift::testing {
+namespace taldrift::coretest {
 namespace {
 
 constexpr Colour kShip = Rgb(255, 100, 80);
@@ -133,9 +133,9 @@ TEST_F(Form1Test, RestartOnTheResultsPanelBringsBackTheTitle) {
 TEST_F(Form1Test, HelpOpensTheBundledDocumentAtItsContents) {
   Load();
   form.Click(ControlId::ButOk1);
-  ASSERT_EQ(help.shown.size(), 1u);
-  EXPECT_EQ(help.shown[0].first, "taldrift.hlp");
-  EXPECT_EQ(help.shown[0].second, HelpViewer::kHelpContents);
+  ASSERT_EQ(help.Requests().size(), 1u);
+  EXPECT_EQ(help.Requests()[0].name, "taldrift.hlp");
+  EXPECT_EQ(help.Requests()[0].command, HelpViewer::kHelpContents);
   EXPECT_TRUE(ctl().CopyrightFrame0.Visible);
   EXPECT_EQ(fs().StepNo, 1);
 }
@@ -167,4 +167,4 @@ TEST(InfoText, IsSectionsOfHeadingParagraphAndEmptyLine) {
 }
 
 }  // namespace
-}  // namespace taldrift::testing
+}  // namespace taldrift::coretest

@@ -19,6 +19,7 @@
 
 #include "platform/qt/design_units.h"
 #include "platform/qt/panel_frame.h"
+#include "platform/qt/qt_conversions.h"
 #include "platform/qt/qt_resources.h"
 #include "taldrift/layout.h"
 

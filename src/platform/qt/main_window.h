@@ -17,7 +17,7 @@
 #include "platform/qt/qt_surface.h"
 #include "taldrift/controls.h"
 #include "taldrift/form1.h"
-#include "taldrift/random_source.h"
+#include "taldrift/std_random.h"
 
 class QLabel;
 class QLineEdit;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "taldrift/random_source.h"
+#include "taldrift/std_random.h"
 
 namespace taldrift {
 
