@@ -112,20 +112,27 @@ struct CommonDialog {
   int HelpCommand = 0;
 };
 
-// Properties of the window that start-up sets.
+// Properties of the window that start-up sets. Caption, Width and Height are
+// what the window is built with; the members marked "for the record" are set
+// as start-up sets them but no front end reads them: the surface is told the
+// pen and back colours directly, always measures in millimetres, always
+// copies the pen, never keeps a picture of its own, and the window sees every
+// key before its controls whatever KeyPreview says. Left and Top are kept
+// for the same reason until the window takes them, with the start-up Height,
+// as its normal (un-maximised) place and size.
 struct FormProps {
   std::string Caption = "Taldrift";
-  int Left = 1020;  // twips
-  int Top = 1440;
+  int Left = 1020;  // twips; for the record
+  int Top = 1440;   // for the record
   int Width = 9600;
   int Height = 6915;
-  Colour ForeColor = Rgb(0, 0, 0);
+  Colour ForeColor = Rgb(0, 0, 0);  // for the record
   Colour BackColor = Rgb(192, 192, 192);
   bool Visible = false;
-  bool ScaleModeMillimetres = false;
-  bool AutoRedraw = true;
-  int DrawMode = 0;
-  bool KeyPreview = false;
+  bool ScaleModeMillimetres = false;  // for the record
+  bool AutoRedraw = true;             // for the record
+  int DrawMode = 0;                   // for the record
+  bool KeyPreview = false;            // for the record
   // Set by Exit: the front end ends the program as soon as it sees it.
   bool ExitRequested = false;
 };
