@@ -115,9 +115,9 @@ struct CommonDialog {
 // Properties of the window that start-up sets. Caption, Width and Height are
 // what the window is built with; the members marked "for the record" are set
 // as start-up sets them but no front end reads them: the surface is told the
-// pen and back colours directly, always measures in millimetres, always
-// copies the pen, never keeps a picture of its own, and the window sees every
-// key before its controls whatever KeyPreview says. Left and Top are kept
+// pen and back colours directly, always measures in millimetres and always
+// copies the pen, every repaint redraws the picture whatever AutoRedraw says,
+// and the window sees every key before its controls whatever KeyPreview says. Left and Top are kept
 // for the same reason until the window takes them, with the start-up Height,
 // as its normal (un-maximised) place and size.
 struct FormProps {
