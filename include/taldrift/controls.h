@@ -69,9 +69,7 @@ inline constexpr std::array<ButtonRow, 9> kButtons{{
     {ControlId::ButOver, "ButOver", "ButOver", ClickHandler::ButOver, 0, ButtonPanel::Results},
 }};
 
-constexpr const ButtonRow& ButtonOf(ControlId id) {
-  return kButtons[static_cast<std::size_t>(id)];
-}
+constexpr const ButtonRow& ButtonOf(ControlId id) { return kButtons[static_cast<std::size_t>(id)]; }
 std::optional<ControlId> ControlFromName(std::string_view name);
 
 struct CommandButton {

@@ -67,9 +67,9 @@ TEST_F(Form1Test, ClickTellsTheHandlerItsIndex) {
     int fuel;
     int headingDeg;
   };
-  for (const Case c : {Case{ControlId::ButAcc0, 2, 200, 90}, Case{ControlId::ButAcc1, 3, 199, 90},
-                       Case{ControlId::ButRotate0, 3, 199, 105},
-                       Case{ControlId::ButRotate1, 3, 199, 90}}) {
+  for (const Case c :
+       {Case{ControlId::ButAcc0, 2, 200, 90}, Case{ControlId::ButAcc1, 3, 199, 90},
+        Case{ControlId::ButRotate0, 3, 199, 105}, Case{ControlId::ButRotate1, 3, 199, 90}}) {
     SCOPED_TRACE(std::string(ButtonOf(c.id).name));
     ASSERT_TRUE(form.Click(c.id));
     EXPECT_EQ(fs().StepNo, c.stepNo);
