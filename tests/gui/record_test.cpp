@@ -296,7 +296,7 @@ TEST_F(ReplayWindowTest, EachSecondShowsThePilotsPictureAndTheEndTheirNameAndCod
   viewer->SeekReplay(replay.Count() - 1);
   EXPECT_EQ(viewer->findChild<QLineEdit*>(QStringLiteral("TextOver"))->text(), "Ann");
   EXPECT_EQ(viewer->findChild<QLabel*>(QStringLiteral("LabOver(2)"))->text().toStdString(),
-            "Your Code is: " + code_);
+            std::string(kCodeCaption) + code_);
   EXPECT_TRUE(viewer->findChild<QWidget*>(QStringLiteral("ReplayBar"))->isVisible());
   EXPECT_TRUE(viewer->windowTitle().contains(QStringLiteral("read-only")));
   EXPECT_TRUE(viewer->findChild<QLineEdit*>(QStringLiteral("TextOver"))->isReadOnly());

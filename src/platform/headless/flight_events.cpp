@@ -10,7 +10,6 @@ namespace taldrift {
 
 namespace {
 
-constexpr int kEnterCode = 13;
 constexpr char32_t kLineFeed = 10;
 constexpr char32_t kLastCodePoint = 0x10FFFF;
 
@@ -99,14 +98,14 @@ bool FlightEvents::Click(ControlId id) {
   const bool ran = form_.Click(id);
   // A refused click changes nothing, and a replay refuses it the same way; it
   // is written all the same, since the record holds every click.
-  Write("click " + std::string(ControlName(id)));
+  Write("click " + std::string(ButtonOf(id).name));
   return ran;
 }
 
 void FlightEvents::KeyPress(int& code) {
   const int pressed = code;
   form_.Form_KeyPress(code);
-  if (pressed == kEnterCode) {
+  if (pressed == kEnterKeyAscii) {
     Write("key enter");
     return;
   }

@@ -16,6 +16,7 @@
 #include "platform/headless/script_line.h"
 #include "taldrift/form1.h"
 #include "taldrift/random_source.h"
+#include "taldrift/std_random.h"
 #include "taldrift/surface.h"
 
 namespace taldrift {

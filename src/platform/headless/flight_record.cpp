@@ -12,7 +12,6 @@ namespace taldrift {
 
 namespace {
 
-constexpr std::string_view kCodePrefix = "Your Code is: ";
 constexpr std::string_view kNoCode = "none";
 constexpr std::string_view kClaimSeparator = ": ";
 
@@ -67,7 +66,7 @@ FlightResult ResultOf(const Form1& form) {
     result.rating = std::string(RatingText(result.time, fs.Score));
     const std::string& caption = ctl.LabOver[2].Caption;
     std::string_view code = caption;
-    if (code.substr(0, kCodePrefix.size()) == kCodePrefix) code.remove_prefix(kCodePrefix.size());
+    if (code.substr(0, kCodeCaption.size()) == kCodeCaption) code.remove_prefix(kCodeCaption.size());
     result.code = code.empty() ? std::string(kNoCode) : std::string(code);
   }
   return result;

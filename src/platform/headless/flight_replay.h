@@ -15,7 +15,7 @@
 #include "platform/headless/flight_record.h"
 #include "platform/headless/recording_help_viewer.h"
 #include "taldrift/form1.h"
-#include "taldrift/random_source.h"
+#include "taldrift/std_random.h"
 #include "taldrift/surface.h"
 
 namespace taldrift {

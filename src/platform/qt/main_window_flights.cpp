@@ -16,7 +16,7 @@
 #include <QSaveFile>
 
 #include "platform/headless/flight_record.h"
-#include "platform/qt/design_units.h"
+#include "platform/qt/qt_conversions.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/panel_frame.h"
 #include "platform/qt/qt_resources.h"
@@ -29,7 +29,6 @@ namespace taldrift {
 namespace {
 
 const QString kFileFilter = QObject::tr("Taldrift flights (*.taldrift)");
-constexpr std::string_view kCodePrefix = "Your Code is: ";
 
 // The time of saving as the header shows it, in UTC.
 std::string SaveDate() {
@@ -41,9 +40,9 @@ std::string SaveDate() {
 // The code the results panel shows; empty when none has been made.
 std::string ShownCode(const Controls& c) {
   const std::string& caption = c.LabOver[2].Caption;
-  if (caption.size() <= kCodePrefix.size() || caption.compare(0, kCodePrefix.size(), kCodePrefix))
+  if (caption.size() <= kCodeCaption.size() || caption.compare(0, kCodeCaption.size(), kCodeCaption))
     return {};
-  return caption.substr(kCodePrefix.size());
+  return caption.substr(kCodeCaption.size());
 }
 
 // A file name offered for the pilot's flight: the name's letters and digits.
