@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
@@ -290,6 +291,27 @@ TEST_F(ReplayWindowTest, EachSecondShowsThePilotsPictureAndTheEndTheirNameAndCod
     viewer->SeekReplay(i);
     ASSERT_EQ(PictureHash(*viewer), seen[static_cast<std::size_t>(i)]) << "second " << i;
   }
+
+  // The bar steers it: the slider, the step buttons, play and pause.
+  auto* slider = viewer->findChild<QSlider*>(QStringLiteral("ReplaySlider"));
+  ASSERT_NE(slider, nullptr);
+  slider->setValue(10);
+  EXPECT_EQ(replay.Index(), 10);
+  EXPECT_EQ(PictureHash(*viewer), seen[10]);
+  QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("ReplayBack")), Qt::LeftButton);
+  EXPECT_EQ(replay.Index(), 9);
+  EXPECT_EQ(slider->value(), 9);
+  QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("ReplayForward")),
+                    Qt::LeftButton);
+  EXPECT_EQ(replay.Index(), 10);
+  auto* play = viewer->findChild<QPushButton*>(QStringLiteral("ReplayPlay"));
+  QTest::mouseClick(play, Qt::LeftButton);
+  QTest::qWait(700);
+  QTest::mouseClick(play, Qt::LeftButton);
+  const int paused = replay.Index();
+  EXPECT_GT(paused, 10);
+  QTest::qWait(400);
+  EXPECT_EQ(replay.Index(), paused);
 
   // The end: the results panel with the recorded name and code, marked as a
   // replay, read-only.

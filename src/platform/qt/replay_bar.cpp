@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QSlider>
 
 namespace taldrift {
@@ -19,6 +20,7 @@ QPushButton* Button(const QString& text, const QString& name, const QString& tip
   button->setObjectName(name);
   button->setToolTip(tip);
   button->setFocusPolicy(Qt::NoFocus);
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return button;
 }
 
@@ -91,6 +93,9 @@ void ReplayBar::Begin(const QString& fileName, int count) {
   count_ = count < 1 ? 1 : count;
   mark_->setText(tr("REPLAY, read-only: %1").arg(fileName));
   slider_->setRange(0, count_ - 1);
+  // Room for the longest position, so the bar does not shift as it plays.
+  const QString longest = tr("%1 / %2").arg(count_).arg(count_);
+  where_->setMinimumWidth(where_->fontMetrics().horizontalAdvance(longest) + 4);
   index_ = -1;
   Show(0);
 }
@@ -98,7 +103,7 @@ void ReplayBar::Begin(const QString& fileName, int count) {
 void ReplayBar::Show(int index) {
   index_ = index;
   if (slider_->value() != index) slider_->setValue(index);
-  where_->setText(tr("%1 of %2").arg(index + 1).arg(count_));
+  where_->setText(tr("%1 / %2").arg(index + 1).arg(count_));
   first_->setEnabled(index > 0);
   back_->setEnabled(index > 0);
   forward_->setEnabled(index + 1 < count_);
