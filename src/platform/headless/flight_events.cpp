@@ -40,10 +40,8 @@ void FlightRecorder::Write(std::string_view line) {
     }
     pending_draws_.clear();
     AppendScriptLine(body_, draws);
-    ++line_count_;
   }
   AppendScriptLine(body_, line);
-  ++line_count_;
 }
 
 double RecordingRandom::Rnd() {

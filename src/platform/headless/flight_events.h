@@ -31,12 +31,10 @@ class FlightRecorder {
 
   // The lines so far, each ending in a line feed.
   const std::string& Body() const { return body_; }
-  std::size_t LineCount() const { return line_count_; }
 
  private:
   std::vector<double> pending_draws_;
   std::string body_;
-  std::size_t line_count_ = 0;
 };
 
 // Appends one line and its line feed. A line that ends in a carriage return

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "platform/headless/flight_record.h"
 #include "platform/qt/qt_conversions.h"
@@ -139,7 +140,8 @@ QString MainWindow::SaveFlight(const QString& path) {
   if (!form_.Started()) return tr("There is no flight yet.");
   const std::string text = FlightRecordText(SaveDate());
   // What could not be opened again is not written.
-  if (text.size() > kMaxRecordBytes || recorder_.LineCount() >= kMaxRecordLines) {
+  const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (text.size() > kMaxRecordBytes || lines > kMaxRecordLines) {
     return tr(
         "This session is too long to be saved as one flight file. Restart the program "
         "and fly the flight again to save it.");
