@@ -25,31 +25,6 @@ bool RunsBeforeStartUp(const ScriptEvent& event) {
 
 }  // namespace
 
-void AppendScriptLine(std::string& out, std::string_view line) {
-  out += line;
-  if (!line.empty() && line.back() == '\r') out += '\r';
-  out += '\n';
-}
-
-void FlightRecorder::Write(std::string_view line) {
-  if (!pending_draws_.empty()) {
-    std::string draws = "random";
-    for (double r : pending_draws_) {
-      draws += ' ';
-      AppendShortest(draws, r);
-    }
-    pending_draws_.clear();
-    AppendScriptLine(body_, draws);
-  }
-  AppendScriptLine(body_, line);
-}
-
-double RecordingRandom::Rnd() {
-  const double r = inner_.Rnd();
-  if (recorder_ != nullptr) recorder_->NoteDraw(r);
-  return r;
-}
-
 std::string RecordableName(std::string_view text) {
   std::string name = ValidUtf8(text);
   for (char& c : name) {

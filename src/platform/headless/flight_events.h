@@ -7,12 +7,12 @@
 // the recorder writes those as one `random` line before the line of the event
 // that drew them, so a replay draws exactly the same numbers.
 
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/headless/flight_recorder.h"
+#include "platform/headless/recording_random.h"
 #include "platform/headless/script_line.h"
 #include "taldrift/form1.h"
 #include "taldrift/random_source.h"
@@ -20,41 +20,6 @@
 #include "taldrift/surface.h"
 
 namespace taldrift {
-
-// The record of one session of the window, from start-up on, as script lines.
-class FlightRecorder {
- public:
-  void NoteDraw(double r) { pending_draws_.push_back(r); }
-  // Writes the draws noted since the last line as one `random` line, then
-  // `line` (given without its line feed).
-  void Write(std::string_view line);
-
-  // The lines so far, each ending in a line feed.
-  const std::string& Body() const { return body_; }
-
- private:
-  std::vector<double> pending_draws_;
-  std::string body_;
-};
-
-// Appends one line and its line feed. A line that ends in a carriage return
-// gets one more, since a reader drops one carriage return at the end of every
-// line; so the line reads back exactly as it was.
-void AppendScriptLine(std::string& out, std::string_view line);
-
-// A random source that tells the recorder of every number it hands out.
-class RecordingRandom final : public RandomSource {
- public:
-  explicit RecordingRandom(RandomSource& inner) : inner_(inner) {}
-  void SetRecorder(FlightRecorder* recorder) { recorder_ = recorder; }
-
-  void Randomize() override { inner_.Randomize(); }
-  double Rnd() override;
-
- private:
-  RandomSource& inner_;
-  FlightRecorder* recorder_ = nullptr;
-};
 
 class FlightEvents {
  public:
