@@ -9,9 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -225,6 +227,37 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RecordedSessionTest, ::testing::ValuesIn(Session
                          [](const ::testing::TestParamInfo<std::uint32_t>& seed) {
                            return "Seed" + std::to_string(seed.param);
                          });
+
+// A flight saved by the window, run through the taldrift-replay executable,
+// prints the window's state and history.
+TEST_F(WindowFixture, ASavedFlightRunThroughTaldriftReplayGivesTheWindowsFlight) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto window = OpenWindow(QSize(720, 530));
+  FlyTheCourse(*window, [&] {
+    if (window->width() == 720) window->resize(650, 470);
+  });
+  TypeName(*window, QString::fromUtf8("\u00E9va \U0001F600"));
+  ClickIfShown(*window, "ButOver");
+  const QString path = dir.filePath(QStringLiteral("eva.taldrift"));
+  ASSERT_EQ(window->SaveFlight(path), QString());
+
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  QProcess replay;
+  replay.start(QStringLiteral(TALDRIFT_REPLAY_EXE), {});
+  ASSERT_TRUE(replay.waitForStarted());
+  replay.write(saved.readAll() + "state\nhistory\n");
+  replay.closeWriteChannel();
+  ASSERT_TRUE(replay.waitForFinished(30000));
+  EXPECT_EQ(replay.exitCode(), 0) << replay.readAllStandardError().toStdString();
+  const QList<QByteArray> lines = replay.readAllStandardOutput().split('\n');
+  ASSERT_GE(lines.size(), 2);
+  // The driver also names the code the last key left; the window's keys were
+  // the course's, the last of them not discarded.
+  EXPECT_EQ(lines[0].toStdString(), StateLine(window->Form(), TheCourse().keys.back()));
+  EXPECT_EQ(lines[1].toStdString(), HistoryLine(window->Form().State()));
+}
 
 // The picture's pixels, as a number that differs when they do.
 std::size_t PictureHash(MainWindow& w) {
