@@ -10,8 +10,9 @@ cd "$(dirname "$0")"
 # What building and running the game needs, and what only the tests need on top.
 PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-               clang-format dpkg-dev file)
-JOBS=$(nproc 2>/dev/null || echo 2)
+               clang-format dpkg-dev file desktop-file-utils)
+# TALDRIFT_JOBS=N caps the parallel jobs of builds and tests (default: every core).
+JOBS=${TALDRIFT_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # The formatting is checked with this clang-format major version (docs/conventions.md).
 CLANG_FORMAT_MAJOR=14
 
@@ -181,7 +182,7 @@ check_deb() {
   (cd build && cpack -G DEB >/dev/null)
   local deb
   deb=$(ls build/taldrift_*.deb)
-  tests/install/check_deb.sh "$deb" build/src/platform/qt/taldrift
+  tests/install/check_install.sh deb "$deb"
 }
 
 run_all_steps() {
