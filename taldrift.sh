@@ -105,10 +105,13 @@ run_tests() {  # run_tests DIR [ENV=VALUE...]: ctest, and its counts
   local status=0
   env QT_QPA_PLATFORM=offscreen "$@" ctest --test-dir "$dir" --output-on-failure -j "$JOBS" \
     2>&1 | tee "$WORK/ctest.log" || status=1
-  local total failed
+  local total failed skipped
   total=$(grep -oE 'tests failed out of [0-9]+' "$WORK/ctest.log" | grep -oE '[0-9]+$' || echo 0)
   failed=$(grep -oE '[0-9]+ tests failed' "$WORK/ctest.log" | grep -oE '^[0-9]+' || echo 0)
-  count $((total - failed)) "$failed"
+  # A test that skipped itself (ctest lists it under "did not run") has not passed.
+  skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .*\((Skipped|Disabled)\)$' "$WORK/ctest.log" || true)
+  [ "$skipped" -eq 0 ] || echo "ctest: $skipped skipped, counted neither passed nor failed"
+  count $((total - failed - skipped)) "$failed"
   return $status
 }
 
