@@ -34,6 +34,12 @@ constexpr int kSettleMs = 150;
 // Room a button keeps between its caption and its border, in logical pixels.
 constexpr int kButtonPadding = 6;
 
+// Placed by the platform, not by its own geometry.
+bool FillsOrLeavesTheScreen(const QWidget& w) {
+  return (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) !=
+         0;
+}
+
 // The character code the game's key handler is told: the typed character's
 // code point, 13 for Enter; 0 for keys that type nothing.
 int KeyAscii(const QKeyEvent& event) {
@@ -284,8 +290,8 @@ void MainWindow::Start() {
   ResizeSurface();
   Run([this] { form_.Form_Load(); });
   PlaceAsStartUpSays();
-  // The first focus is on Start Game: Space or Enter there starts the flight
-  // shown, where Restart would throw the start position away.
+  // The first focus is on Start Game: Space there starts the flight shown,
+  // where on Restart it would throw the start position away.
   if (but_ok_[0]->isVisibleTo(this) && but_ok_[0]->isEnabled()) but_ok_[0]->setFocus();
 }
 
@@ -300,7 +306,7 @@ QRect MainWindow::StartUpPlacement() {
 }
 
 void MainWindow::PlaceAsStartUpSays() {
-  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+  if (FillsOrLeavesTheScreen(*this)) {
     placement_pending_ = true;
     return;
   }
@@ -454,7 +460,7 @@ void MainWindow::changeEvent(QEvent* event) {
   // Restored from maximised for the first time: to start-up's placement,
   // once the platform has put back the size it had kept.
   if (event->type() == QEvent::WindowStateChange && placement_pending_ &&
-      (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) == 0) {
+      !FillsOrLeavesTheScreen(*this)) {
     QMetaObject::invokeMethod(this, &MainWindow::PlaceAsStartUpSays, Qt::QueuedConnection);
   }
 }
