@@ -5,7 +5,7 @@
 #                        step (see TEST STEPS below); the last line is the count of
 #                        passed and failed tests, and the exit status is 1 when any failed
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "${BASH_SOURCE[0]}")"
 
 # What building and running the game needs, and what only the tests need on top.
 PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev)
@@ -46,6 +46,7 @@ build() {  # build DIR [cmake options...]: every target
 # `count PASSED FAILED` (ctest does). `after STEP COMMAND...` runs COMMAND only when
 # the named step passed, so a failed build does not test stale binaries.
 # To add a step, write a function and add one `step` line to run_all_steps.
+# tests/tools/steps_test.sh tests these helpers.
 WORK=""
 STEPS=()
 
@@ -69,7 +70,7 @@ step() {  # step NAME COMMAND...
     failed=1  # the command failed without naming a failed test
   fi
   local verdict=passed
-  [ "$status" -eq 0 ] || verdict=FAILED
+  [ "$status" -eq 0 ] && [ "$failed" -eq 0 ] || verdict=FAILED
   echo "$name $verdict $passed $failed" >>"$WORK/steps"
   STEPS+=("$name")
   echo "=== $name: $verdict"
@@ -200,23 +201,26 @@ run_all_steps() {
   step format check_format
 }
 
-case "${1:-}" in
-  play)
-    install_missing "${PLAY_PACKAGES[@]}"
-    configure build -DTALDRIFT_BUILD_TESTS=OFF -DTALDRIFT_BUILD_BENCH=OFF
-    cmake --build build -j "$JOBS" --target taldrift
-    exec ./build/src/platform/qt/taldrift
-    ;;
-  test)
-    install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    WORK=$(mktemp -d)
-    trap 'rm -rf "$WORK"' EXIT
-    : >"$WORK/steps"
-    run_all_steps
-    summary
-    ;;
-  *)
-    echo "usage: $0 play | test" >&2
-    exit 2
-    ;;
-esac
+# Sourced (by tests/tools/steps_test.sh), the script only defines its functions.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  case "${1:-}" in
+    play)
+      install_missing "${PLAY_PACKAGES[@]}"
+      configure build -DTALDRIFT_BUILD_TESTS=OFF -DTALDRIFT_BUILD_BENCH=OFF
+      cmake --build build -j "$JOBS" --target taldrift
+      exec ./build/src/platform/qt/taldrift
+      ;;
+    test)
+      install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+      WORK=$(mktemp -d)
+      trap 'rm -rf "$WORK"' EXIT
+      : >"$WORK/steps"
+      run_all_steps
+      summary
+      ;;
+    *)
+      echo "usage: $0 play | test" >&2
+      exit 2
+      ;;
+  esac
+fi
