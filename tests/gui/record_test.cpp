@@ -95,6 +95,9 @@ class WindowFixture : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->Start();
     EXPECT_TRUE(window->Form().Started());
+    // Start-up places the window at its design size; the test's size again.
+    window->resize(size);
+    QCoreApplication::processEvents();
     return window;
   }
 
