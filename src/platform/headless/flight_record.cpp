@@ -66,7 +66,8 @@ FlightResult ResultOf(const Form1& form) {
     result.rating = std::string(RatingText(result.time, fs.Score));
     const std::string& caption = ctl.LabOver[2].Caption;
     std::string_view code = caption;
-    if (code.substr(0, kCodeCaption.size()) == kCodeCaption) code.remove_prefix(kCodeCaption.size());
+    if (code.substr(0, kCodeCaption.size()) == kCodeCaption)
+      code.remove_prefix(kCodeCaption.size());
     result.code = code.empty() ? std::string(kNoCode) : std::string(code);
   }
   return result;

@@ -17,9 +17,9 @@
 #include <algorithm>
 
 #include "platform/headless/flight_record.h"
-#include "platform/qt/qt_conversions.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/panel_frame.h"
+#include "platform/qt/qt_conversions.h"
 #include "platform/qt/qt_resources.h"
 #include "platform/qt/replay_bar.h"
 #include "platform/qt/replay_session.h"
@@ -41,7 +41,8 @@ std::string SaveDate() {
 // The code the results panel shows; empty when none has been made.
 std::string ShownCode(const Controls& c) {
   const std::string& caption = c.LabOver[2].Caption;
-  if (caption.size() <= kCodeCaption.size() || caption.compare(0, kCodeCaption.size(), kCodeCaption))
+  if (caption.size() <= kCodeCaption.size() ||
+      caption.compare(0, kCodeCaption.size(), kCodeCaption))
     return {};
   return caption.substr(kCodeCaption.size());
 }
