@@ -111,6 +111,24 @@ TEST(QtSurfaceTest, MillimetresAndPenWidthsFollowTheScreen) {
   }
 }
 
+// The window copies the picture to the screen and tests keep copies of it;
+// drawing on goes to the surface's own picture, never into such a copy.
+TEST(QtSurfaceTest, ACopyOfThePictureKeepsWhatItShowed) {
+  QtSurface s(PixelsFor(1), 96, 1);
+  s.SetForeColor(kGreen);
+  s.SetDrawWidth(2);
+  s.Line(10, 10, 90, 40);
+  const QImage before = s.Image();
+  const int green = CountColour(before, kGreenRgb);
+  ASSERT_GT(green, 0);
+  s.Line(10, 40, 90, 10);
+  s.SetForeColor(kBlack);
+  s.Cls();
+  s.Line(10, 10, 90, 40);
+  EXPECT_EQ(CountColour(before, kGreenRgb), green);
+  EXPECT_EQ(CountColour(s.Image(), kGreenRgb), 0);
+}
+
 TEST(QtSurfaceTest, ASurfaceWithoutPixelsTakesDrawingQuietly) {
   QtSurface s(QSize(0, 0), 96, 1);
   s.SetForeColor(kGreen);

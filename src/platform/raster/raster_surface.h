@@ -55,6 +55,8 @@ class RasterSurface final : public Surface {
   void ResetClip();
   raster::PixelRect Clip() const { return clip_; }
 
+  Colour BackColor() const { return back_; }
+
   static Pixel ToPixel(Colour c) { return raster::ToPixel(c.r, c.g, c.b); }
 
   // Surface.
