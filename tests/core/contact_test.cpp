@@ -6,7 +6,7 @@
 #include "fixture.h"
 #include "taldrift/layout.h"
 
-namespace taldrift::testing {
+namespace taldrift::coretest {
 namespace {
 
 struct PointCase {
@@ -195,4 +195,4 @@ TEST_F(Contact, TheTestsGiveWhatTheWholeWalksGive) {
 }
 
 }  // namespace
-}  // namespace taldrift::testing
+}  // namespace taldrift::coretest
