@@ -330,7 +330,6 @@ void MainWindow::Run(const std::function<void()>& handler) {
   // A replay is read-only: nothing reaches the window's own flight meanwhile.
   if (ending_ || replay_ != nullptr) return;
   handler();
-  surface_.Flush();
   Mirror();
   update();
   if (form_.Ctl().Form.ExitRequested) EndProgram();

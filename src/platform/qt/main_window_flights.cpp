@@ -178,7 +178,6 @@ void MainWindow::SeekReplay(int index) {
   if (replay_ == nullptr) return;
   replay_->Seek(index);
   replay_bar_->Show(replay_->Index());
-  surface_.Flush();
   Mirror();
   update();
 }
