@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-14-dev)
+          libbenchmark-dev clang libclang-rt-14-dev emscripten nodejs)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {
@@ -27,6 +27,17 @@ build() {  # build DIR [cmake options...]
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALDRIFT_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
+}
+
+# The WebAssembly build in build-wasm: the core and taldrift-replay.js for Node,
+# with Debian's emscripten. Its optimiser runs on Node and needs acorn, which
+# Debian keeps under /usr/share/nodejs. The system libraries come prebuilt with
+# the package, so the first build builds none of them.
+build_wasm() {  # build_wasm [cmake options...]
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALDRIFT_WERROR=ON \
+    "$@" >/dev/null
+  cmake --build build-wasm -j "$JOBS"
 }
 
 PASSED=0
