@@ -2,12 +2,15 @@
 # Set-up, build and run in one place.
 #   ./taldrift.sh play   installs what is missing, builds, and starts the game
 #   ./taldrift.sh test   installs what is missing, builds, and runs every test
-#                        (the normal build, then the sanitizer build)
+#                        (the normal build, the sanitizer build, the fuzz target,
+#                        the page in Chromium)
+#   ./taldrift.sh web    installs what is missing, builds taldrift.html and
+#                        prints where it is
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-14-dev emscripten nodejs)
+          libbenchmark-dev clang libclang-rt-14-dev emscripten nodejs chromium python3)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {
@@ -21,6 +24,16 @@ install_missing() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# npm for the page's test. Debian's nodejs comes without it (its npm is a
+# package of its own); a Node from elsewhere brings its own, and Debian's npm
+# would not install beside it.
+install_npm() {
+  command -v npm >/dev/null 2>&1 && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm
 }
 
 build() {  # build DIR [cmake options...]
@@ -39,6 +52,8 @@ build_wasm() {  # build_wasm [cmake options...]
     "$@" >/dev/null
   cmake --build build-wasm -j "$JOBS"
 }
+
+PAGE=build-wasm/src/platform/web/taldrift.html
 
 PASSED=0
 FAILED=0
@@ -91,6 +106,28 @@ run_fuzz() {
   echo "fuzz: $done_runs runs, $lines script lines, 0 crashes"
 }
 
+# The page in Debian's Chromium (tests/web/page_test.mjs), with puppeteer-core
+# from the lockfile; the native driver of the normal build is what its flights
+# are held against.
+run_web_tests() {
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  local log status=0
+  log=$(mktemp)
+  TALDRIFT_PAGE="$PAGE" TALDRIFT_REPLAY=build/src/platform/headless/taldrift-replay \
+    node --test-reporter=spec --test-reporter-destination=stdout \
+    --test-reporter=tap --test-reporter-destination="$log" tests/web/page_test.mjs || status=1
+  local passed failed
+  passed=$(grep -oE '^# pass [0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+  failed=$(grep -oE '^# fail [0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+  rm -f "$log"
+  # A run that failed before any test counts as one failure.
+  if [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+  echo "page tests: $passed passed, $failed failed"
+  PASSED=$((PASSED + passed))
+  FAILED=$((FAILED + failed))
+  return $status
+}
+
 case "${1:-}" in
   play)
     install_missing
@@ -104,10 +141,18 @@ case "${1:-}" in
     build build-sanitize -DTALDRIFT_SANITIZE=ON -DTALDRIFT_BUILD_BENCH=OFF
     run_tests build-sanitize ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
     run_fuzz
+    install_npm
+    build_wasm
+    run_web_tests
     echo "tests: $PASSED passed, $FAILED failed"
     ;;
+  web)
+    install_missing
+    build_wasm
+    echo "$PWD/$PAGE"
+    ;;
   *)
-    echo "usage: $0 play | test" >&2
+    echo "usage: $0 play | test | web" >&2
     exit 2
     ;;
 esac

@@ -161,7 +161,8 @@ var TaldriftPage = (function () {
       element.style.height = CssPixels(d.height) + 'px';
     }
     ApplyFont(element, d.font);
-    return { design: d, element, text, caption: null, flags: -1, fore: null, back: null };
+    return { design: d, element, text, caption: null, flags: -1, fore: null, back: null,
+             fitted: false };
   }
 
   function BuildControls() {
@@ -201,8 +202,14 @@ var TaldriftPage = (function () {
 
   // A one-line caption that would not fit its control is narrowed, at the same
   // size and weight, just enough to fit; past kMinStretch it is cut off.
+  // A caption on a hidden panel has no size yet; it is fitted once it is shown.
   function FitCaption(c) {
+    c.fitted = true;
     if (c.text === null || c.design.kind === 'Frame' || kWrapped.has(c.design.name)) return;
+    if (c.element.offsetParent === null) {
+      c.fitted = false;
+      return;
+    }
     c.text.style.transform = '';
     const room = c.element.clientWidth - (c.design.kind === 'Button' ? kButtonPadding : 0);
     const wide = c.text.getBoundingClientRect().width;
@@ -285,11 +292,15 @@ var TaldriftPage = (function () {
     const title = ReadText(asm._taldrift_form_caption());
     if (document.title !== title) document.title = title;
     for (const c of controls) MirrorControl(c);
+    for (const c of controls) {
+      if (!c.fitted) FitCaption(c);
+    }
   }
 
   // --- The picture --------------------------------------------------------
 
-  // Copies the picture's changed part (all of it when `whole`) to the canvas.
+  // Copies the picture's changed part (all of it when `whole`) to the canvas. A
+  // new picture (a resize) counts as changed all over.
   function Present(whole) {
     const width = asm._taldrift_pixel_width();
     const height = asm._taldrift_pixel_height();
@@ -349,10 +360,15 @@ var TaldriftPage = (function () {
     let deviceWidth = Math.round(cssWidth * ratio);
     let deviceHeight = Math.round(cssHeight * ratio);
     // The browser's own count of the canvas's device pixels, where it gives
-    // one, is exact at any fractional ratio.
-    if (exactDeviceSize !== null && exactDeviceSize.css === cssWidth + 'x' + cssHeight) {
-      deviceWidth = exactDeviceSize.width;
-      deviceHeight = exactDeviceSize.height;
+    // one, is exact at any fractional ratio. It is taken when it agrees with
+    // the ratio to a pixel: an emulated ratio (the developer tools' device
+    // mode) is not counted in it.
+    const exact = exactDeviceSize;
+    if (exact !== null && exact.css === cssWidth + 'x' + cssHeight &&
+        Math.abs(exact.width - cssWidth * ratio) <= 1 &&
+        Math.abs(exact.height - cssHeight * ratio) <= 1) {
+      deviceWidth = exact.width;
+      deviceHeight = exact.height;
     }
     if (cssWidth === shown.cssWidth && cssHeight === shown.cssHeight &&
         deviceWidth === shown.deviceWidth && deviceHeight === shown.deviceHeight &&
@@ -361,7 +377,6 @@ var TaldriftPage = (function () {
     }
     shown = { cssWidth, cssHeight, deviceWidth, deviceHeight, ratio };
     Run(() => asm._taldrift_resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio));
-    Present(true);
   }
 
   function WatchSize() {
@@ -503,7 +518,6 @@ var TaldriftPage = (function () {
     form.hidden = false;
     Resize();
     Run(() => asm._taldrift_load());
-    Present(true);
     if (!firstFrameMarked) {
       firstFrameMarked = true;
       performance.mark('taldrift-first-frame');
@@ -546,5 +560,7 @@ var TaldriftPage = (function () {
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(FitAllCaptions);
   }
 
-  return { Open };
+  // Open starts the page; Present shows the retained picture again, which the
+  // benchmark times.
+  return { Open, Present };
 })();
