@@ -114,14 +114,16 @@ void PageSurface::SetCurrentPoint(double x, double y) {
 void PageSurface::LineTo(double x, double y) { Line(cx_, cy_, x, y); }
 
 // Widens the changed rectangle by the pixels a segment can cover: its box in
-// device pixels, half a pen (the square caps and the pen's width) and one
-// pixel more on every side.
+// device pixels and a pen and a pixel more on every side. Along its major axis
+// the square cap reaches half a pen past an end; across it the pen reaches half
+// a pen from the centre line, which itself runs on into the cap by up to half a
+// pen (slopes of at most 1), so a whole pen in all.
 void PageSurface::Touch(double x1, double y1, double x2, double y2) {
   const int width = PixelWidth();
   const int height = PixelHeight();
   if (width == 0 || height == 0) return;
   const double k = surface_.PixelsPerMillimetre();
-  const double reach = raster::PenPixels(pen_width_, surface_.DevicePixelRatio()) / 2.0 + 1;
+  const double reach = raster::PenPixels(pen_width_, surface_.DevicePixelRatio()) + 1.0;
   const double left = std::min(x1, x2) * k - reach;
   const double right = std::max(x1, x2) * k + reach;
   const double top = std::min(y1, y2) * k - reach;
