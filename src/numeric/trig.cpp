@@ -1,7 +1,6 @@
 #include "numeric/trig.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -159,7 +158,7 @@ SinCos PortableSinCos(double x) {
   const double slot = std::nearbyint(x * (12 / kPi));
   if (slot >= 0 && slot < HeadingTable::kHeadings) {
     const auto i = static_cast<std::size_t>(slot);
-    if (std::bit_cast<std::uint64_t>(table.angle[i]) == std::bit_cast<std::uint64_t>(x)) {
+    if (table.angle[i] == x && std::signbit(table.angle[i]) == std::signbit(x)) {
       return table.value[i];
     }
   }
