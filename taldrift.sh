@@ -2,7 +2,8 @@
 # Set-up, build and run in one place.
 #   ./taldrift.sh play   installs what is missing, builds, and starts the game
 #   ./taldrift.sh test   installs what is missing, builds, and runs every test
-#                        (the normal build, then the sanitizer build)
+#                        (the normal build with the WebAssembly driver's sameness
+#                        test, then the sanitizer build, then the fuzz target)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -99,7 +100,9 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build build
+    # The WebAssembly driver first: the native tests compare their driver with it.
+    build_wasm
+    build build -DTALDRIFT_WASM_REPLAY="$PWD/build-wasm/src/platform/headless/taldrift-replay.js"
     run_tests build
     build build-sanitize -DTALDRIFT_SANITIZE=ON -DTALDRIFT_BUILD_BENCH=OFF
     run_tests build-sanitize ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
