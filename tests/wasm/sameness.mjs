@@ -8,7 +8,7 @@
 // directory that the message names, to be run again by hand.
 
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { cpus, tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -36,13 +36,16 @@ function options(argv) {
   return o;
 }
 
-// One run of a driver: args after the program, and the bytes for standard input.
-function run(command, args, input) {
+// One run of a driver: args after the program, the bytes for standard input,
+// and a file for standard output instead of the pipe.
+function run(command, args, input, outputFile) {
   return new Promise((resolve) => {
-    const child = spawn(command[0], [...command.slice(1), ...args], { stdio: 'pipe' });
+    const fd = outputFile ? openSync(outputFile, 'w') : null;
+    const child = spawn(command[0], [...command.slice(1), ...args], { stdio: ['pipe', fd ?? 'pipe', 'pipe'] });
+    if (fd !== null) closeSync(fd);
     const out = [];
     const err = [];
-    child.stdout.on('data', (b) => out.push(b));
+    child.stdout?.on('data', (b) => out.push(b));
     child.stderr.on('data', (b) => err.push(b));
     child.stdin.on('error', () => {}); // a driver may stop reading early
     child.stdin.end(input ?? Buffer.alloc(0));
@@ -107,6 +110,10 @@ function fixedCases(work) {
   cases.push({ name: 'two arguments', args: [join(golden, 'crash.script'), join(golden, 'crash.script')] });
   cases.push({ name: 'missing file', args: [join(work, 'no-such.script')] });
   cases.push({ name: 'directory', args: [golden] });
+  // Output that cannot be written: status 1 and a message.
+  if (existsSync('/dev/full')) {
+    cases.push({ name: 'stdout on /dev/full', args: [join(golden, 'crash.script')], output: '/dev/full' });
+  }
   return cases;
 }
 
@@ -135,9 +142,9 @@ async function main() {
     while (next < cases.length) {
       const c = cases[next++];
       const [native, again, wasm] = await Promise.all([
-        run(nativeCommand, c.args, c.input),
-        run(nativeCommand, c.args, c.input),
-        run(wasmCommand, c.args, c.input),
+        run(nativeCommand, c.args, c.input, c.output),
+        run(nativeCommand, c.args, c.input, c.output),
+        run(wasmCommand, c.args, c.input, c.output),
       ]);
       // A script whose native output changes from run to run proves nothing.
       const unsteady = compare(`${c.name} (native, two runs)`, native, again);
