@@ -2,8 +2,9 @@
 # Set-up, build and run in one place.
 #   ./taldrift.sh play   installs what is missing, builds, and starts the game
 #   ./taldrift.sh test   installs what is missing, builds, and runs every test
-#                        (the normal build, the sanitizer build, the fuzz target,
-#                        the page in Chromium)
+#                        (the normal build with the WebAssembly driver's sameness
+#                        test, then the sanitizer build, the fuzz target, and the
+#                        page in Chromium)
 #   ./taldrift.sh web    installs what is missing, builds taldrift.html and
 #                        prints where it is
 set -euo pipefail
@@ -136,13 +137,14 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build build
+    # The WebAssembly driver first: the native tests compare their driver with it.
+    build_wasm
+    build build -DTALDRIFT_WASM_REPLAY="$PWD/build-wasm/src/platform/headless/taldrift-replay.js"
     run_tests build
     build build-sanitize -DTALDRIFT_SANITIZE=ON -DTALDRIFT_BUILD_BENCH=OFF
     run_tests build-sanitize ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
     run_fuzz
     install_npm
-    build_wasm
     run_web_tests
     echo "tests: $PASSED passed, $FAILED failed"
     ;;

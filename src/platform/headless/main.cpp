@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string_view>
@@ -63,6 +64,14 @@ int main(int argc, char** argv) {
   std::ifstream script(argv[1], std::ios::binary);
   if (!script) {
     std::cerr << "taldrift-replay: cannot open " << arg << ": " << std::strerror(errno) << '\n';
+    return taldrift::kExitBadInput;
+  }
+  // A directory opens as a stream everywhere, but only some standard libraries
+  // report the failed read (libstdc++); libc++, as in the WebAssembly build,
+  // reads it as an empty script. It is no script either way.
+  std::error_code notDirectory;
+  if (std::filesystem::is_directory(argv[1], notDirectory)) {
+    std::cerr << "taldrift-replay: cannot read the script\n";
     return taldrift::kExitBadInput;
   }
   return driver.Run(script, std::cout, std::cerr);
