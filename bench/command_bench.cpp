@@ -1,6 +1,6 @@
 // One burn command at top speed on a 3840 x 2160 QtSurface: the ghost of the
 // old position, the time step, the ship at the new position and the view
-// refresh with the course, painting flushed to the image.
+// refresh with the course, drawn into the image.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,6 @@ void BM_BurnCommand(benchmark::State& state) {
   PrepareTopSpeed(fs, path, kStartFuel - 1);
   // The picture the player would see before the burn.
   game.form.Form_Paint();
-  game.surface.Flush();
   const StepSnapshot before(fs);
 
   IterationTimes times;
@@ -36,7 +35,6 @@ void BM_BurnCommand(benchmark::State& state) {
     before.Restore(fs);
     const Clock::time_point t0 = Clock::now();
     game.form.ButAcc_Click(1);
-    game.surface.Flush();
     state.SetIterationTime(times.Add(t0));
   }
 

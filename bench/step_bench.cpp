@@ -34,8 +34,8 @@ class SampleCounter final : public SampleListener {
 
 // Argument: the path (index into kStepPaths). The ship has made all 200 burns
 // and coasts at 100 units per second: 101 samples a second, one unit apart.
-// Each iteration puts back what the step changed (a few fields) and flushes
-// the surface, which the crash path draws on when it erases a beam.
+// Each iteration puts back what the step changed (a few fields); the crash
+// path draws on the surface when it erases a beam.
 void BM_AdvanceStep(benchmark::State& state) {
   const StepPath& path = kStepPaths[state.range(0)];
   state.SetLabel(path.name);
@@ -59,7 +59,6 @@ void BM_AdvanceStep(benchmark::State& state) {
   for (auto _ : state) {
     const IterationTimes::Clock::time_point t0 = IterationTimes::Clock::now();
     AdvanceStep(game, 0);
-    surface.Flush();
     before.Restore(game.fs);
     state.SetIterationTime(times.Add(t0));
   }

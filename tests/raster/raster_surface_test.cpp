@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace taldrift {
@@ -133,6 +134,54 @@ TEST(RasterSurfaceTest, DrawingThroughTilingClipsGivesTheWholePicture) {
   p.surface.ResetClip();
   p.surface.Cls();
   EXPECT_EQ(p.Count(0xff000000u), p.width * p.height);
+}
+
+// Partial redraw: a segment drawn again in the colour it has is skipped while
+// nothing drawn in another colour came near it; one drawn over is drawn again,
+// and the picture is always that of a surface drawing everything. The cut
+// crosses only the lower rows of the wide line, in the next row of tiles.
+TEST(RasterSurfaceTest, ASegmentIsDrawnAgainOnlyWhenSomethingWasDrawnOverIt) {
+  Picture partial(2);
+  Picture full(2);
+  full.surface.SetPartialRedraw(false);
+  const double mm = 25.4 / 96 / 2;  // one device pixel
+  struct Step {
+    Colour colour;
+    int width;
+    double x1, y1, x2, y2;  // device pixels
+    bool skipped;
+  };
+  const Colour white = Rgb(255, 255, 255);
+  const Step steps[] = {
+      {kGreen, 2, 10, 64, 50, 64, false},    // rows 62 to 65, tiles of rows 0 and 1
+      {white, 1, 300, 10, 500, 300, false},  // far away
+      {kGreen, 2, 10, 64, 50, 64, true},     // nothing came near: skipped
+      {white, 1, 300, 10, 500, 300, true},
+      {Rgb(0, 0, 0), 1, 20, 65.5, 30, 65.5, false},  // cuts row 65 only
+      {kGreen, 2, 10, 64, 50, 64, false},            // drawn again
+      {white, 1, 300, 10, 500, 300, true},           // still skipped
+      {kGreen, 2, 10, 64, 50, 64, true},
+      {kGreen, 1, 10, 64, 50, 64, false},        // another pen is another segment
+      {Rgb(9, 9, 9), 2, 10, 64, 50, 64, false},  // another colour is drawn
+  };
+  int n = 0;
+  for (const Step& step : steps) {
+    const std::uint64_t before = partial.surface.SkippedSegments();
+    for (Picture* p : {&partial, &full}) {
+      p->surface.SetForeColor(step.colour);
+      p->surface.SetDrawWidth(step.width);
+      p->surface.Line(step.x1 * mm, step.y1 * mm, step.x2 * mm, step.y2 * mm);
+    }
+    EXPECT_EQ(partial.surface.SkippedSegments() - before, step.skipped ? 1u : 0u) << "step " << n;
+    EXPECT_EQ(partial.pixels, full.pixels) << "step " << n;
+    ++n;
+  }
+  // A clear forgets: the same segment is drawn in full afterwards.
+  partial.surface.Cls();
+  const std::uint64_t before = partial.surface.SkippedSegments();
+  partial.surface.Line(10 * mm, 64 * mm, 50 * mm, 64 * mm);
+  EXPECT_EQ(partial.surface.SkippedSegments(), before);
+  EXPECT_GT(partial.Count(raster::ToPixel(9, 9, 9)), 0);
 }
 
 TEST(RasterSurfaceTest, ASurfaceWithoutPixelsTakesDrawingQuietly) {

@@ -360,5 +360,23 @@ TEST(RasterTest, FarAwayOrNotFiniteCoordinatesDrawNothingOutsideThePicture) {
   }
 }
 
+// The pictures' hash, by which front ends compare pictures: one pixel changed
+// anywhere changes it; what lies between the rows does not.
+TEST(RasterTest, ThePictureHashSeesEveryPixelAndNoPadding) {
+  std::vector<Pixel> a(7 * 5, kBack);
+  std::vector<Pixel> b = a;
+  const std::uint64_t h = PictureHash(a.data(), 6, 5, 7);
+  for (int y = 0; y < 5; ++y) {
+    b[static_cast<std::size_t>(y * 7 + 6)] = kPen;  // padding
+  }
+  EXPECT_EQ(PictureHash(b.data(), 6, 5, 7), h);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (i % 7 == 6) continue;
+    std::vector<Pixel> c = a;
+    c[i] = ToPixel(0, 0, 1);
+    EXPECT_NE(PictureHash(c.data(), 6, 5, 7), h) << "pixel " << i;
+  }
+}
+
 }  // namespace
 }  // namespace taldrift::raster

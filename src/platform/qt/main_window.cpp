@@ -271,7 +271,6 @@ void MainWindow::Start() {
 void MainWindow::Run(const std::function<void()>& handler) {
   if (ending_) return;
   handler();
-  surface_.Flush();
   Mirror();
   update();
   if (form_.Ctl().Form.ExitRequested) EndProgram();

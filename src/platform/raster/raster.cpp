@@ -54,4 +54,14 @@ void FillSegment(Pixel* pixels, int width, int height, int stride, PixelRect cli
   });
 }
 
+std::uint64_t PictureHash(const Pixel* pixels, int width, int height, int stride) {
+  std::uint64_t h = 14695981039346656037u;
+  if (pixels == nullptr) return h;
+  for (int y = 0; y < height; ++y) {
+    const Pixel* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width; ++x) h = (h ^ row[x]) * 1099511628211u;
+  }
+  return h;
+}
+
 }  // namespace taldrift::raster

@@ -85,6 +85,11 @@ class SegmentCover {
 void FillSegment(Pixel* pixels, int width, int height, int stride, PixelRect clip,
                  const SegmentCover& segment, Pixel colour);
 
+// A 64-bit hash of the picture: FNV-1a taking one whole 32-bit pixel at a time,
+// row by row (h = (h ^ pixel) x 1099511628211 from 14695981039346656037); what
+// lies between rows is left out. Front ends compare pictures by it.
+std::uint64_t PictureHash(const Pixel* pixels, int width, int height, int stride);
+
 template <class F>
 void SegmentCover::Visit(PixelRect clip, F&& f) const {
   if (!drawable_ || clip.Empty()) return;

@@ -26,6 +26,20 @@
 //   the pixels are taken as they are (call Cls() to clear them).
 //   MoveBuffer(): the same picture at a new address (a copy-on-write copy, say).
 // - SetClip(): from now on only pixels inside the rectangle change.
+// - Partial redraw (on unless SetPartialRedraw(false)): the game redraws its course
+//   over the picture at every refresh. The surface remembers every segment drawn since
+//   the last clear and skips one that comes again in the colour it last had, as long as
+//   none of its pixels can have changed since: nothing drawn since in another colour
+//   touched the tiles it lies in. Where something did, the segment is drawn again (only
+//   its pixels that differ are written), and that redraw in turn marks what it changes.
+//   So the picture is always pixel for pixel what drawing every segment would give; only
+//   the work differs. The memory is dropped by Cls(), SetBuffer() and SetClip(), and not
+//   kept while a clip is set.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/raster/raster.h"
 #include "taldrift/surface.h"
@@ -55,6 +69,14 @@ class RasterSurface final : public Surface {
   void ResetClip();
   raster::PixelRect Clip() const { return clip_; }
 
+  Colour BackColor() const { return back_; }
+
+  void SetPartialRedraw(bool on);
+  bool PartialRedraw() const { return partial_; }
+  // Segments skipped because their pixels were known to hold their colour already,
+  // since the surface was made; for tests and benchmarks.
+  std::uint64_t SkippedSegments() const { return skipped_; }
+
   static Pixel ToPixel(Colour c) { return raster::ToPixel(c.r, c.g, c.b); }
 
   // Surface.
@@ -70,6 +92,50 @@ class RasterSurface final : public Surface {
 
  private:
   raster::PixelRect Whole() const { return {0, 0, buffer_.width, buffer_.height}; }
+
+  // Side of the square tiles that record which remembered segments lie where.
+  static constexpr int kTile = 64;
+  // At most this many segments are remembered between two clears; later ones are
+  // drawn in full every time (a flight draws a few thousand).
+  static constexpr std::size_t kMaxRemembered = 1 << 16;
+
+  static constexpr std::uint32_t kUnremembered = 0xffffffffu;
+
+  struct Key {
+    std::uint64_t x1, y1, x2, y2;  // the millimetre coordinates' bits
+    int pen;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Remembered {
+    Pixel colour;
+    // Every pixel of the segment holds `colour`.
+    bool clean;
+  };
+
+  // Draws the segment, writing only the pixels that differ, and marks the remembered
+  // segments of other colours in the tiles it changed as no longer clean. Segment `id`
+  // (kUnremembered for none) is then clean in `colour`; when `isNew` it is registered in
+  // the tiles it covers.
+  void Paint(const raster::SegmentCover& cover, Pixel colour, std::uint32_t id, bool isNew);
+  void Forget();
+  bool Remembering() const { return partial_ && clip_ == Whole() && buffer_.pixels != nullptr; }
+  int TileColumns() const { return (buffer_.width + kTile - 1) / kTile; }
+  int TileRows() const { return (buffer_.height + kTile - 1) / kTile; }
+
+  bool partial_ = true;
+  std::unordered_map<Key, std::uint32_t, KeyHash> ids_;
+  std::vector<Remembered> remembered_;
+  // For each tile, the remembered segments that cover some of its pixels.
+  std::vector<std::vector<std::uint32_t>> tiles_;
+  // Per tile, the number of the last paint that changed (or covered) it.
+  std::vector<std::uint32_t> changed_stamp_;
+  std::vector<std::uint32_t> covered_stamp_;
+  std::vector<std::uint32_t> changed_tiles_;
+  std::uint32_t paint_no_ = 0;
+  std::uint64_t skipped_ = 0;
 
   Buffer buffer_;
   double dpr_ = 1;
