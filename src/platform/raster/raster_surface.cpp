@@ -1,9 +1,21 @@
 #include "platform/raster/raster_surface.h"
 
-#include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace taldrift {
+
+namespace {
+
+// The bits of a double, as a key. (std::bit_cast is missing from the libc++ of
+// the WebAssembly build.)
+std::uint64_t Bits(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+}  // namespace
 
 std::size_t RasterSurface::KeyHash::operator()(const Key& k) const {
   std::uint64_t h = 0x9e3779b97f4a7c15u;
@@ -81,8 +93,7 @@ void RasterSurface::Line(double x1, double y1, double x2, double y2) {
                         colour);
     return;
   }
-  const Key key{std::bit_cast<std::uint64_t>(x1), std::bit_cast<std::uint64_t>(y1),
-                std::bit_cast<std::uint64_t>(x2), std::bit_cast<std::uint64_t>(y2), pen};
+  const Key key{Bits(x1), Bits(y1), Bits(x2), Bits(y2), pen};
   const auto found = ids_.find(key);
   if (found != ids_.end()) {
     Remembered& r = remembered_[found->second];
