@@ -99,8 +99,11 @@ void PageSurface::SetDrawWidth(int pixels) {
 }
 
 void PageSurface::Line(double x1, double y1, double x2, double y2) {
-  Touch(x1, y1, x2, y2);
+  // A segment the rasterizer skips (its pixels already hold its colour: the
+  // course drawn again at every refresh) changes nothing the canvas must get.
+  const std::uint64_t skipped = surface_.SkippedSegments();
   surface_.Line(x1, y1, x2, y2);
+  if (surface_.SkippedSegments() == skipped) Touch(x1, y1, x2, y2);
   cx_ = x2;
   cy_ = y2;
 }
