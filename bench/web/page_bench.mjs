@@ -120,23 +120,32 @@ async function Screen(browser, width, height, ratio) {
   };
 }
 
+// The first picture handed to the canvas (the page's mark), and the start of
+// the next frame the browser draws, which shows it.
+const kFrameWatch = `
+  new PerformanceObserver((list, observer) => {
+    if (!list.getEntriesByName('taldrift-first-frame').length) return;
+    observer.disconnect();
+    requestAnimationFrame((t) => { window.TaldriftShownAt = t; });
+  }).observe({ entryTypes: ['mark'] });`;
+
 async function FirstFrames(browser) {
-  const frames = [];
-  const paints = [];
+  const readies = [];
+  const marks = [];
+  const shown = [];
   for (let i = 0; i < kLoads; ++i) {
-    const opened = await OpenPage(browser, { width: 3840, height: 2160 });
-    const [mark, paint] = await opened.page.evaluate(() => new Promise((resolve) => {
-      // The frame after the first picture is the first one the screen shows.
-      requestAnimationFrame(() => resolve([
-        performance.getEntriesByName('taldrift-first-frame')[0].startTime,
-        (performance.getEntriesByName('first-contentful-paint')[0] || { startTime: NaN }).startTime,
-      ]));
-    }));
-    frames.push(mark);
-    paints.push(paint);
+    const opened = await OpenPage(browser, { width: 3840, height: 2160, prelude: kFrameWatch });
+    await opened.page.waitForFunction(() => window.TaldriftShownAt !== undefined);
+    const [ready, mark, frame] = await opened.page.evaluate(() => [
+      performance.getEntriesByName('taldrift-ready')[0].startTime,
+      performance.getEntriesByName('taldrift-first-frame')[0].startTime, window.TaldriftShownAt]);
+    readies.push(ready);
+    marks.push(mark);
+    shown.push(frame);
     await opened.page.close();
   }
-  return { median: Median(frames), max: Math.max(...frames), paint: Median(paints) };
+  return { median: Median(shown), max: Math.max(...shown), mark: Median(marks),
+           ready: Median(readies) };
 }
 
 const browser = await LaunchBrowser();
@@ -158,7 +167,8 @@ for (const s of screens) {
         s.redrawShown <= kRedrawRatio * s.clearShown);
 }
 check('opening the file to the first frame (3840 x 2160)',
-      `median ${f(first.median)}, max ${f(first.max)} (first paint ${f(first.paint)})`,
+      `median ${f(first.median)}, max ${f(first.max)} (program loaded ${f(first.ready)}, ` +
+      `picture handed over ${f(first.mark)}, medians)`,
       `< ${kFirstFrameMs} ms`, first.max < kFirstFrameMs);
 check('taldrift.html', `${bytes} bytes (${(bytes / 1024).toFixed(0)} KiB)`, '< 1 MiB',
       bytes < kMaxBytes);

@@ -94,7 +94,8 @@ function Prelude(hook) {
 
 // A new tab on the page from disk, with its errors watched.
 export async function OpenPage(browser,
-                               { hook = {}, width = 1280, height = 800, ratio = 1, url = pageUrl } = {}) {
+                               { hook = {}, width = 1280, height = 800, ratio = 1, url = pageUrl,
+                                 prelude = '' } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('console', (m) => {
@@ -103,7 +104,7 @@ export async function OpenPage(browser,
   page.on('pageerror', (e) => errors.push('page: ' + e.message));
   page.on('requestfailed', (r) => errors.push('request: ' + r.url().slice(0, 80)));
   await page.setViewport({ width, height, deviceScaleFactor: ratio });
-  await page.evaluateOnNewDocument(Prelude(hook));
+  await page.evaluateOnNewDocument(Prelude(hook) + prelude);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => performance.getEntriesByName('taldrift-first-frame').length > 0);
   return { page, errors };

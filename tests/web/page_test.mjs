@@ -57,7 +57,7 @@ function FlyInPage(page, events) {
 describe('a whole flight', () => {
   test('flies the full course to its code, held against the native driver', async () => {
     const seed = 20261220;
-    const name = 'Ада Lovelace 学生 😀';
+    const name = 'Ада Lovelace Ωμέγα 😀';
     const events = [`seed ${seed}`, AreaEvent(1280, 800),
                     ...ScriptEvents('tests/flights/full_course.script'), `type ${name}`,
                     'click ButOver'];

@@ -52,20 +52,17 @@ void PageSurface::Resize(int cssWidth, int cssHeight, int deviceWidth, int devic
   if (width == 0 || height == 0 || cssWidth <= 0 || cssHeight <= 0) width = height = 0;
 
   // The old picture goes before the new one is made, so the two are never
-  // held at once.
+  // held at once. The new one is not zeroed first: Cls fills it at once.
   surface_.SetBuffer({}, effective, kCssPixelsPerInch / kMillimetresPerInch * effective);
-  std::vector<raster::Pixel>().swap(pixels_);
+  pixels_.reset();
   if (width > 0) {
-    try {
-      pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    } catch (const std::bad_alloc&) {
-      // No memory for the picture: the surface draws nothing, as when the
-      // window has no area, and the game goes on.
-      std::vector<raster::Pixel>().swap(pixels_);
-      width = height = 0;
-    }
+    pixels_.reset(new (std::nothrow)
+                      raster::Pixel[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+    // No memory for the picture: the surface draws nothing, as when the window
+    // has no area, and the game goes on.
+    if (pixels_ == nullptr) width = height = 0;
   }
-  surface_.SetBuffer({pixels_.empty() ? nullptr : pixels_.data(), width, height, width}, effective,
+  surface_.SetBuffer({pixels_.get(), width, height, width}, effective,
                      kCssPixelsPerInch / kMillimetresPerInch * effective);
   surface_.Cls();
   surface_.SetCurrentPoint(cx_, cy_);

@@ -9,7 +9,7 @@
 // they are; which pixels a segment covers does not depend on its colour.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/raster/raster_surface.h"
 #include "taldrift/surface.h"
@@ -58,7 +58,7 @@ class PageSurface final : public Surface {
  private:
   void Touch(double x1, double y1, double x2, double y2);
 
-  std::vector<raster::Pixel> pixels_;
+  std::unique_ptr<raster::Pixel[]> pixels_;
   RasterSurface surface_;
   raster::PixelRect changed_;
   int pen_width_ = 1;

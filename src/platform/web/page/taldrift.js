@@ -538,6 +538,8 @@ var TaldriftPage = (function () {
   }
 
   function Open() {
+    // The program is loaded; the benchmark tells this from the first frame.
+    performance.mark('taldrift-ready');
     form = document.getElementById('form');
     canvas = document.getElementById('picture');
     context = canvas.getContext('2d', { alpha: false });
