@@ -15,6 +15,7 @@
 
 #include "platform/raster/raster_surface.h"
 #include "taldrift/form1.h"
+#include "taldrift/std_random.h"
 #include "tee_surface.h"
 
 namespace taldrift {

@@ -1,6 +1,6 @@
 #include "platform/qt/qt_surface.h"
 
-#include "platform/qt/design_units.h"
+#include "platform/qt/qt_conversions.h"
 #include "taldrift/layout.h"
 
 namespace taldrift {

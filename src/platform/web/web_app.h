@@ -9,7 +9,7 @@
 #include "platform/web/page_surface.h"
 #include "platform/web/web_help_viewer.h"
 #include "taldrift/form1.h"
-#include "taldrift/random_source.h"
+#include "taldrift/std_random.h"
 
 namespace taldrift {
 
