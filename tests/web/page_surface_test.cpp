@@ -65,9 +65,10 @@ TEST(PageSurfaceTest, PixelsAreTheRasterizersInTheCanvasByteOrder) {
     for (std::size_t i = 0; i < own.size(); ++i) {
       const Pixel p = own[i];
       const std::uint8_t want[4] = {static_cast<std::uint8_t>(p >> 16),
-                                    static_cast<std::uint8_t>(p >> 8),
-                                    static_cast<std::uint8_t>(p), 0xff};
-      for (int k = 0; k < 4; ++k) differing += bytes[i * 4 + static_cast<std::size_t>(k)] != want[k];
+                                    static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
+                                    0xff};
+      for (int k = 0; k < 4; ++k)
+        differing += bytes[i * 4 + static_cast<std::size_t>(k)] != want[k];
     }
     EXPECT_EQ(differing, 0) << "ratio " << ratio;
     EXPECT_DOUBLE_EQ(page.ScaleWidth(), raster.ScaleWidth());

@@ -18,7 +18,8 @@ namespace {
 // Pixels of an RGB colour in the page's byte order.
 int CountColour(const PageSurface& s, Colour c) {
   int n = 0;
-  const auto count = static_cast<std::size_t>(s.PixelWidth()) * static_cast<std::size_t>(s.PixelHeight());
+  const auto count =
+      static_cast<std::size_t>(s.PixelWidth()) * static_cast<std::size_t>(s.PixelHeight());
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* p = s.Bytes() + i * 4;
     n += p[0] == c.r && p[1] == c.g && p[2] == c.b ? 1 : 0;

@@ -56,8 +56,9 @@ void PageSurface::Resize(int cssWidth, int cssHeight, int deviceWidth, int devic
   surface_.SetBuffer({}, effective, kCssPixelsPerInch / kMillimetresPerInch * effective);
   pixels_.reset();
   if (width > 0) {
-    pixels_.reset(new (std::nothrow)
-                      raster::Pixel[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+    pixels_.reset(
+        new (std::nothrow)
+            raster::Pixel[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
     // No memory for the picture: the surface draws nothing, as when the window
     // has no area, and the game goes on.
     if (pixels_ == nullptr) width = height = 0;

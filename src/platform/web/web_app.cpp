@@ -6,8 +6,7 @@ namespace taldrift {
 
 WebApp::WebApp() : form_(surface_, random_, help_) {}
 
-void WebApp::Resize(int cssWidth, int cssHeight, int deviceWidth, int deviceHeight,
-                    double ratio) {
+void WebApp::Resize(int cssWidth, int cssHeight, int deviceWidth, int deviceHeight, double ratio) {
   surface_.Resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio);
   form_.Form_Resize();
 }

@@ -74,15 +74,24 @@ EMSCRIPTEN_KEEPALIVE double taldrift_design_number(int index, int field) {
   const taldrift::ControlDesign* row = Row(index);
   if (row == nullptr) return 0;
   switch (field) {
-    case 0: return static_cast<int>(row->Kind);
-    case 1: return static_cast<int>(row->Parent);
-    case 2: return row->Left;
-    case 3: return row->Top;
-    case 4: return row->Width;
-    case 5: return row->Height;
-    case 6: return row->Font.Points;
-    case 7: return row->Font.Bold ? 1 : 0;
-    default: return 0;
+    case 0:
+      return static_cast<int>(row->Kind);
+    case 1:
+      return static_cast<int>(row->Parent);
+    case 2:
+      return row->Left;
+    case 3:
+      return row->Top;
+    case 4:
+      return row->Width;
+    case 5:
+      return row->Height;
+    case 6:
+      return row->Font.Points;
+    case 7:
+      return row->Font.Bold ? 1 : 0;
+    default:
+      return 0;
   }
 }
 
@@ -185,11 +194,16 @@ EMSCRIPTEN_KEEPALIVE double taldrift_control_place(int index, int field) {
   if (!v || v->Place == nullptr) return 0;
   const taldrift::Picture& p = *v->Place;
   switch (field) {
-    case 0: return p.Left;
-    case 1: return p.Top;
-    case 2: return p.Width;
-    case 3: return p.Height;
-    default: return 0;
+    case 0:
+      return p.Left;
+    case 1:
+      return p.Top;
+    case 2:
+      return p.Width;
+    case 3:
+      return p.Height;
+    default:
+      return 0;
   }
 }
 
