@@ -95,7 +95,7 @@ function Prelude(hook) {
 // A new tab on the page from disk, with its errors watched.
 export async function OpenPage(browser,
                                { hook = {}, width = 1280, height = 800, ratio = 1, url = pageUrl,
-                                 prelude = '' } = {}) {
+                                 prelude = '', hasTouch = false } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('console', (m) => {
@@ -103,7 +103,11 @@ export async function OpenPage(browser,
   });
   page.on('pageerror', (e) => errors.push('page: ' + e.message));
   page.on('requestfailed', (r) => errors.push('request: ' + r.url().slice(0, 80)));
-  await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  // The page runs from its one file: it asks for nothing else.
+  page.on('request', (r) => {
+    if (r.url() !== url && !r.url().startsWith('data:')) errors.push('request: ' + r.url());
+  });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch });
   await page.evaluateOnNewDocument(Prelude(hook) + prelude);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => performance.getEntriesByName('taldrift-first-frame').length > 0);

@@ -228,6 +228,20 @@ describe('keys', () => {
   });
 });
 
+describe('taps', () => {
+  test('a tap on a button is its click', async () => {
+    const opened = await OpenPage(browser, { hasTouch: true });
+    const { page } = opened;
+    await page.tap('[data-name="ButOk(0)"]');
+    assert.ok(!(await Control(page, 'CopyrightFrame(0)')).shown);
+    await page.tap('[data-name="ButAcc(1)"]');
+    await page.tap('[data-name="ButAcc(0)"]');
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 2s');
+    assert.equal((await Control(page, 'LabFuel')).text, 'Fuel: 199');
+    await Closed(opened);
+  });
+});
+
 describe('help and Exit', () => {
   test('Help opens the bundled document in the page and leaves the flight alone', async () => {
     const opened = await OpenPage(browser);
