@@ -77,6 +77,11 @@ function Prelude(hook) {
           seen.set(w, (seen.get(w) || 0) + 1);
         }
         if (blacks > 0) seen.set(black, blacks);
+        // The canvas is opaque: a pixel that is not shows a canvas the browser
+        // has dropped for the moment (a lost context), before the page shows its
+        // picture again.
+        let dropped = 0;
+        for (const [w, n] of seen) if ((w >>> 24) !== 0xff) dropped += n;
         // Words of bytes R, G, B, A on a little-endian machine.
         const ship = (0xff << 24 | ${kShip & 0xff} << 16 | ${(kShip >> 8) & 0xff} << 8 | ${kShip >> 16}) >>> 0;
         for (const [w, n] of seen) counts[((w & 0xff) << 16) | (w & 0xff00) | ((w >>> 16) & 0xff)] = n;
@@ -87,7 +92,7 @@ function Prelude(hook) {
             for (let x = left; x < right; ++x) if (words[y * c.width + x] === ship) ++shipInBox;
           }
         }
-        return { width: c.width, height: c.height, counts, shipInBox };
+        return { width: c.width, height: c.height, counts, shipInBox, dropped };
       },
     };`;
 }
@@ -164,8 +169,13 @@ export async function PlayEvent(page, event) {
   throw new Error('no page event for ' + event);
 }
 
-export function Scan(page, box = null) {
-  return page.evaluate((b) => window.TaldriftProbe.Scan(b), box);
+export async function Scan(page, box = null) {
+  for (let i = 0; ; ++i) {
+    const scan = await page.evaluate((b) => window.TaldriftProbe.Scan(b), box);
+    if (!scan.dropped) return scan;
+    if (i === 20) throw new Error(`the canvas stays dropped (${scan.dropped} pixels not opaque)`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }
 
 // A box around a world point, in device pixels of the canvas: the page spans

@@ -186,7 +186,8 @@ describe('device pixels', () => {
       assert.deepEqual(Strays(scan), []);
       for (const [colour, factor] of [[kWhite, white], [kBeam, green]]) {
         const grown = Count(scan, colour) / Count(base, colour);
-        assert.ok(Math.abs(grown / factor - 1) < 0.15, `${grown} times the pixels, not ${factor}`);
+        assert.ok(Math.abs(grown / factor - 1) < 0.15,
+                  `${grown} times the pixels, not ${factor}: ${JSON.stringify(scan)}`);
       }
       await Closed(opened);
     });

@@ -305,7 +305,12 @@ var TaldriftPage = (function () {
     const width = asm._taldrift_pixel_width();
     const height = asm._taldrift_pixel_height();
     const dirty = asm._taldrift_take_dirty() >> 2;
-    if (width === 0 || height === 0) return;
+    if (width === 0 || height === 0) {
+      // A window of no size: the canvas lets go of its pixels too.
+      canvas.width = 0;
+      canvas.height = 0;
+      return;
+    }
     const ptr = asm._taldrift_pixels();
     if (image === null || image.data.buffer !== HEAPU8.buffer || image.ptr !== ptr ||
         image.width !== width || image.height !== height) {
