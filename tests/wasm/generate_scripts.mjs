@@ -50,15 +50,13 @@ function exactDecimal(m, k) {
   return `${digits.slice(0, cut)}.${digits.slice(cut)}`.replace(/0+$/, '');
 }
 
-// The double v (in [0, 1), not 0) as mantissa and power: v = m * 2^-k.
+// The double v (positive, below 1) as its 53-bit significand and power,
+// v = m * 2^-k, so that the next double up is (m + 1) * 2^-k.
 function binaryParts(v) {
-  let k = 0n;
-  let m = v;
-  while (!Number.isInteger(m)) {
-    m *= 2;
-    k += 1n;
-  }
-  return [BigInt(m), k];
+  const bits = new BigUint64Array(new Float64Array([v]).buffer)[0];
+  const field = bits >> 52n;
+  const fraction = bits & ((1n << 52n) - 1n);
+  return field === 0n ? [fraction, 1074n] : [fraction | (1n << 52n), 1075n - field];
 }
 
 // A value below 1 written in one of the forms the reader accepts; a form that
@@ -70,7 +68,7 @@ function decimalText(r, v) {
 }
 
 function decimalForm(r, v) {
-  switch (r.int(9)) {
+  switch (v === 0 ? 0 : r.int(9)) {
     case 0:
       return String(v);
     case 1:

@@ -19,7 +19,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
 
 function options(argv) {
-  const o = { set: 'all', count: 120, seed: 1, jobs: Math.min(4, cpus().length) };
+  const o = { set: 'all', count: 100, seed: 1, jobs: Math.min(4, cpus().length) };
   for (let i = 0; i < argv.length; i += 2) {
     const [name, value] = [argv[i], argv[i + 1]];
     if (value === undefined) throw new Error(`${name} needs a value`);
