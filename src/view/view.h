@@ -19,6 +19,9 @@ inline constexpr int kThickPen = 2;  // outlines, flames, obstacles
 inline constexpr Colour kFlameSide = Rgb(255, 0, 0);
 inline constexpr Colour kFlameCentre = Rgb(255, 75, 0);
 
+// The scale from the surface's size and the origin from the page indexes, in
+// that order: what the mapping of the world onto the surface starts from.
+void SetPageMapping(Game& g);
 // The refresh after every change of the flight.
 void UpdateView(Game& g);
 // Clear, refresh and redraw the trail: what a resize or a repaint does.

@@ -17,7 +17,7 @@
 #include "platform/qt/qt_surface.h"
 #include "taldrift/controls.h"
 #include "taldrift/form1.h"
-#include "taldrift/random_source.h"
+#include "taldrift/std_random.h"
 
 class QLabel;
 class QLineEdit;
@@ -80,6 +80,8 @@ class MainWindow final : public QWidget {
   };
 
   void BuildWidgets();
+  // A button named and bound to its game control as its row of kButtons says.
+  QPushButton* MakeButton(ControlId id, QWidget* parent);
   void LayOut();
   // Narrows the fonts of one-line captions that would otherwise be cut off.
   void FitCaptions();
@@ -115,7 +117,7 @@ class MainWindow final : public QWidget {
   QLineEdit* text_over_ = nullptr;
   QPushButton* but_over_ = nullptr;
 
-  std::array<ButtonBinding, 9> buttons_{};
+  std::array<ButtonBinding, kButtons.size()> buttons_{};
   std::vector<FittedCaption> fitted_captions_;
 
   // The information text as the box shows it, in the game's form (CR LF line
