@@ -8,7 +8,9 @@
 // directory that the message names, to be run again by hand.
 
 import { spawn } from 'node:child_process';
-import { closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync,
+} from 'node:fs';
 import { cpus, tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -41,7 +43,8 @@ function options(argv) {
 function run(command, args, input, outputFile) {
   return new Promise((resolve) => {
     const fd = outputFile ? openSync(outputFile, 'w') : null;
-    const child = spawn(command[0], [...command.slice(1), ...args], { stdio: ['pipe', fd ?? 'pipe', 'pipe'] });
+    const stdio = ['pipe', fd ?? 'pipe', 'pipe'];
+    const child = spawn(command[0], [...command.slice(1), ...args], { stdio });
     if (fd !== null) closeSync(fd);
     const out = [];
     const err = [];
@@ -52,7 +55,11 @@ function run(command, args, input, outputFile) {
     const timer = setTimeout(() => child.kill('SIGKILL'), 300_000);
     child.on('close', (status, signal) => {
       clearTimeout(timer);
-      resolve({ status: signal ? `signal ${signal}` : status, stdout: Buffer.concat(out), stderr: Buffer.concat(err) });
+      resolve({
+        status: signal ? `signal ${signal}` : status,
+        stdout: Buffer.concat(out),
+        stderr: Buffer.concat(err),
+      });
     });
   });
 }
@@ -62,7 +69,10 @@ function firstDifference(a, b) {
   const y = b.toString('utf8').split('\n');
   for (let i = 0; i < Math.max(x.length, y.length); ++i) {
     if (x[i] !== y[i]) {
-      const cut = (s) => (s === undefined ? '(no line)' : s.length > 300 ? `${s.slice(0, 300)}...` : s);
+      const cut = (s) => {
+        if (s === undefined) return '(no line)';
+        return s.length > 300 ? `${s.slice(0, 300)}...` : s;
+      };
       return `line ${i + 1}:\n    native: ${cut(x[i])}\n    wasm:   ${cut(y[i])}`;
     }
   }
@@ -71,7 +81,9 @@ function firstDifference(a, b) {
 
 function compare(name, native, wasm) {
   const problems = [];
-  if (native.status !== wasm.status) problems.push(`exit status ${native.status} native, ${wasm.status} wasm`);
+  if (native.status !== wasm.status) {
+    problems.push(`exit status ${native.status} native, ${wasm.status} wasm`);
+  }
   for (const stream of ['stdout', 'stderr']) {
     if (!native[stream].equals(wasm[stream])) {
       problems.push(`${stream} differs at ${firstDifference(native[stream], wasm[stream])}`);
@@ -96,7 +108,10 @@ function fixedCases(work) {
   cases.push({
     name: 'golden/finish_code.tail after flights/full_course.script (stdin)',
     args: [],
-    input: Buffer.concat([readFileSync(join(flights, 'full_course.script')), readFileSync(join(golden, 'finish_code.tail'))]),
+    input: Buffer.concat([
+      readFileSync(join(flights, 'full_course.script')),
+      readFileSync(join(golden, 'finish_code.tail')),
+    ]),
   });
   // The fuzz corpus, seeded first: many of its inputs would draw from the clock.
   const corpus = join(root, 'fuzz', 'corpus');
@@ -107,12 +122,13 @@ function fixedCases(work) {
   // The command line: help, bad options, a missing file, a directory.
   cases.push({ name: '--help', args: ['--help'] });
   cases.push({ name: 'unknown option', args: ['--fast'] });
-  cases.push({ name: 'two arguments', args: [join(golden, 'crash.script'), join(golden, 'crash.script')] });
+  const crash = join(golden, 'crash.script');
+  cases.push({ name: 'two arguments', args: [crash, crash] });
   cases.push({ name: 'missing file', args: [join(work, 'no-such.script')] });
   cases.push({ name: 'directory', args: [golden] });
   // Output that cannot be written: status 1 and a message.
   if (existsSync('/dev/full')) {
-    cases.push({ name: 'stdout on /dev/full', args: [join(golden, 'crash.script')], output: '/dev/full' });
+    cases.push({ name: 'stdout on /dev/full', args: [crash], output: '/dev/full' });
   }
   return cases;
 }
@@ -122,7 +138,8 @@ function generatedCases(work, count, seed) {
     const path = join(work, name);
     writeFileSync(path, bytes);
     // Half by file, half on standard input.
-    return i % 2 === 0 ? { name, args: [path] } : { name: `${name} (stdin)`, args: [], input: bytes };
+    if (i % 2 === 0) return { name, args: [path] };
+    return { name: `${name} (stdin)`, args: [], input: bytes };
   });
 }
 
@@ -157,11 +174,13 @@ async function main() {
   if (problems.length > 0) {
     for (const p of problems.slice(0, 20)) console.error(p);
     if (problems.length > 20) console.error(`... and ${problems.length - 20} more`);
-    console.error(`sameness: ${problems.length} differences in ${cases.length} runs; scripts kept in ${work}`);
+    console.error(
+      `sameness: ${problems.length} differences in ${cases.length} runs; scripts kept in ${work}`);
     process.exit(1);
   }
   rmSync(work, { recursive: true, force: true });
-  console.log(`sameness: ${cases.length} runs (${o.set}), ${lines} output lines, native and wasm byte-identical`);
+  console.log(`sameness: ${cases.length} runs (${o.set}), ${lines} output lines, ` +
+    'native and wasm byte-identical');
 }
 
 main().catch((e) => {
