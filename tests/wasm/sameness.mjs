@@ -1,9 +1,10 @@
 // The native and the WebAssembly taldrift-replay must give the same bytes:
 //   node sameness.mjs --native EXE --wasm JS [--set fixed|generated|all]
-//                     [--count N] [--seed S] [--jobs J]
+//                     [--count N] [--seed S] [--part K/N] [--jobs J]
 // "fixed" runs the golden scripts (by file and on standard input), the whole
 // flights, the fuzz corpus and the command-line cases; "generated" runs a
-// corpus from generate_scripts.mjs. Every run compares the exit status,
+// corpus from generate_scripts.mjs (--part K/N: its K-th of N shares, so that
+// ctest can run the shares side by side). Every run compares the exit status,
 // standard output and standard error. On a difference the scripts stay in a
 // directory that the message names, to be run again by hand.
 
@@ -21,7 +22,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
 
 function options(argv) {
-  const o = { set: 'all', count: 100, seed: 1, jobs: Math.min(4, cpus().length) };
+  const o = { set: 'all', count: 100, seed: 1, part: [1, 1], jobs: Math.min(4, cpus().length) };
   for (let i = 0; i < argv.length; i += 2) {
     const [name, value] = [argv[i], argv[i + 1]];
     if (value === undefined) throw new Error(`${name} needs a value`);
@@ -30,11 +31,14 @@ function options(argv) {
     else if (name === '--set') o.set = value;
     else if (name === '--count') o.count = Number(value);
     else if (name === '--seed') o.seed = Number(value);
+    else if (name === '--part') o.part = value.split('/').map(Number);
     else if (name === '--jobs') o.jobs = Number(value);
     else throw new Error(`unknown option ${name}`);
   }
   if (!o.native || !o.wasm) throw new Error('--native and --wasm are required');
   if (!['fixed', 'generated', 'all'].includes(o.set)) throw new Error(`unknown set ${o.set}`);
+  const [k, n] = o.part;
+  if (!(n >= 1 && k >= 1 && k <= n)) throw new Error(`--part wants K/N with 1 <= K <= N`);
   return o;
 }
 
@@ -133,8 +137,9 @@ function fixedCases(work) {
   return cases;
 }
 
-function generatedCases(work, count, seed) {
-  return generate(count, seed).map(({ name, bytes }, i) => {
+function generatedCases(work, count, seed, [k, n]) {
+  const share = generate(count, seed).filter((_, i) => i % n === k - 1);
+  return share.map(({ name, bytes }, i) => {
     const path = join(work, name);
     writeFileSync(path, bytes);
     // Half by file, half on standard input.
@@ -148,7 +153,7 @@ async function main() {
   const work = mkdtempSync(join(tmpdir(), 'taldrift-sameness-'));
   const cases = [];
   if (o.set !== 'generated') cases.push(...fixedCases(work));
-  if (o.set !== 'fixed') cases.push(...generatedCases(work, o.count, o.seed));
+  if (o.set !== 'fixed') cases.push(...generatedCases(work, o.count, o.seed, o.part));
 
   const nativeCommand = [o.native];
   const wasmCommand = [process.execPath, o.wasm];
