@@ -22,8 +22,9 @@ SinCos PortableSinCos(double x);
 // (about 100 correct bits), rounded once to double. Below |x| = 1.6e6 the
 // reduction is exact to the last of those bits, so a result misses the nearest
 // double only when the exact value lies within about 2^-100 of it of a halfway
-// point. Beyond, the reduction loses bits with the size of x. Infinity and NaN
-// give NaN.
+// point. Beyond, the reduction loses bits with the size of x (a few units in the
+// 8th digit at 1e9), and from about 1e20 the result is NaN; the game's angles all
+// lie below 2 pi. Infinity and NaN give NaN.
 SinCos ComputeSinCos(double x);
 
 }  // namespace taldrift

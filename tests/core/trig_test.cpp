@@ -3,17 +3,19 @@
 // reference is decisive, that is where the 113-bit value lies clearly away from
 // a halfway point between two doubles; the check of that is part of the test.
 
+#include "numeric/trig.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "numeric/trig.h"
 #include "taldrift/flight_state.h"
 
 __extension__ typedef __float128 Quad;
@@ -86,11 +88,13 @@ TEST(PortableTrig, TheHeadingWhereWebAssemblysLibmIsOneUlpHigh) {
 // Off the table: every quadrant, both signs, angles next to multiples of pi / 2
 // (where the reduction cancels most bits), tiny and larger arguments.
 TEST(PortableTrig, ComputedAnglesAreTheNearestDouble) {
+  // clang-format off
   std::vector<double> angles = {0.0, -0.0, 1e-300, -1e-300, 1e-8, 0.5, -0.5, 0.7853981633974483,
                                 0.7853981633974484, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 10.0, 100.0,
                                 -100.0, 12345.678, 1.0e6, -1.5e6};
+  // clang-format on
   for (int k = -40; k <= 40; ++k) {
-    const double nearMultiple = k * (kPi + 2.65358979323846e-15) / 2;
+    const double nearMultiple = k * std::numbers::pi / 2;
     for (int step = -3; step <= 3; ++step) {
       angles.push_back(nearMultiple + step * std::ldexp(std::fabs(nearMultiple), -52));
     }
@@ -115,9 +119,9 @@ TEST(PortableTrig, ComputedAnglesAreTheNearestDouble) {
 }
 
 TEST(PortableTrig, NonFiniteAnglesGiveNaN) {
-  for (const double x : {std::numeric_limits<double>::infinity(),
-                         -std::numeric_limits<double>::infinity(),
-                         std::numeric_limits<double>::quiet_NaN()}) {
+  for (const double x :
+       {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()}) {
     const SinCos t = PortableSinCos(x);
     EXPECT_TRUE(std::isnan(t.sin) && std::isnan(t.cos)) << x;
   }

@@ -31,7 +31,8 @@ function makeRandom(seed) {
     pick: (list) => list[Math.floor(next() * list.length)],
     chance: (p) => next() < p,
     // A double in [0, 1) with all 53 bits random.
-    fraction: () => (Math.floor(next() * 2 ** 26) * 2 ** 27 + Math.floor(next() * 2 ** 27)) / 2 ** 53,
+    fraction: () =>
+      (Math.floor(next() * 2 ** 26) * 2 ** 27 + Math.floor(next() * 2 ** 27)) / 2 ** 53,
     // A whole number below 2^64, as decimal digits.
     whole64: () => {
       let v = 0n;
@@ -50,15 +51,13 @@ function exactDecimal(m, k) {
   return `${digits.slice(0, cut)}.${digits.slice(cut)}`.replace(/0+$/, '');
 }
 
-// The double v (in [0, 1), not 0) as mantissa and power: v = m * 2^-k.
+// The double v (positive, below 1) as its 53-bit significand and power,
+// v = m * 2^-k, so that the next double up is (m + 1) * 2^-k.
 function binaryParts(v) {
-  let k = 0n;
-  let m = v;
-  while (!Number.isInteger(m)) {
-    m *= 2;
-    k += 1n;
-  }
-  return [BigInt(m), k];
+  const bits = new BigUint64Array(new Float64Array([v]).buffer)[0];
+  const field = bits >> 52n;
+  const fraction = bits & ((1n << 52n) - 1n);
+  return field === 0n ? [fraction, 1074n] : [fraction | (1n << 52n), 1075n - field];
 }
 
 // A value below 1 written in one of the forms the reader accepts; a form that
@@ -70,7 +69,7 @@ function decimalText(r, v) {
 }
 
 function decimalForm(r, v) {
-  switch (r.int(9)) {
+  switch (v === 0 ? 0 : r.int(9)) {
     case 0:
       return String(v);
     case 1:
@@ -92,7 +91,9 @@ function decimalForm(r, v) {
       // A hair above or below halfway.
       const [m, k] = binaryParts(v);
       const half = exactDecimal(2n * m + 1n, k + 1n);
-      return r.chance(0.5) ? `${half}${'0'.repeat(r.int(40))}1` : half.replace(/(\d)$/, (d) => String(Number(d) - 1)) + '9'.repeat(r.int(30));
+      if (r.chance(0.5)) return `${half}${'0'.repeat(r.int(40))}1`;
+      // The last digit of a halfway point is always 5.
+      return `${half.slice(0, -1)}4${'9'.repeat(r.int(30))}`;
     }
     case 7:
       return v.toPrecision(17 + r.int(4)) + '0'.repeat(r.int(5));
@@ -131,10 +132,12 @@ function areaSide(r) {
 
 // Characters U+E000 to U+E0FF stand for the raw bytes 00 to FF, so that a
 // script can hold text that is not valid UTF-8 (see encode).
-const keys = ['a', 's', 'k', 'l', 'A', 'S', 'K', 'L', 'enter', 'x', ' ', 'é', '€', '日', '😀', '0'];
+const keys = ['a', 's', 'k', 'l', 'A', 'S', 'K', 'L', 'enter', 'x', ' ', 'é', '€', '日', '😀',
+  '0'];
 const names = ['', 'A', 'ab', 'Éva', 'Zoë', '  lead', 'trail  ', 'ölçü', 'Łukasz', 'Ωμέγα', '日本語',
   'x'.repeat(300), '"quote" \\ back', '\t tab', 'zz', 'AB CD', '😀😀', 'ǅ', 'ß', 'ﬁ',
-  'bad\uE0FF\uE0FEbytes', 'cut\uE0C3', '\uE0E2\uE082 half', '\uE0C0\uE080 overlong', '\uE001\uE01F ctl'];
+  'bad\uE0FF\uE0FEbytes', 'cut\uE0C3', '\uE0E2\uE082 half', '\uE0C0\uE080 overlong',
+  '\uE001\uE01F ctl'];
 const flightClicks = ['ButAcc(0)', 'ButAcc(1)', 'ButRotate(0)', 'ButRotate(1)'];
 const otherClicks = ['ButOk(0)', 'ButOk(1)', 'ButRestart', 'ButOver'];
 
@@ -162,7 +165,8 @@ function flightEvent(r, lines) {
 
 // Every script seeds: a script without a seed draws from the clock.
 function start(r, lines) {
-  lines.push(`seed ${r.chance(0.1) ? r.pick(['0', '18446744073709551615', '000042']) : r.whole64()}`);
+  const seed = r.chance(0.1) ? r.pick(['0', '18446744073709551615', '000042']) : r.whole64();
+  lines.push(`seed ${seed}`);
   if (r.chance(0.5)) lines.push(randomLine(r));
   if (r.chance(0.4)) lines.push(`area ${areaSide(r)} ${areaSide(r)}`);
   if (r.chance(0.8)) lines.push('load');
@@ -223,7 +227,8 @@ const badLines = ['Seed 1', 'state ', ' state', 'seed -1', 'seed 184467440737095
   'random', 'random 1', 'random -0', 'random 0x0.8p0', 'random inf', 'random nan', 'random 1e-400',
   'random 0.99999999999999999', 'random 0.5  0.5', 'random 0.5 ', 'area 1', 'area 1 2 3',
   'area 100000.0000001 1', 'area -1 1', 'area 1e999 1', 'click ButAcc(2)', 'click ButExit ',
-  'key', 'key ab', 'key  x', 'key \uE0C3', 'key \uE0FF', 'load now', 'ops 1', 'jump', '\tstate', 'history x',
+  'key', 'key ab', 'key  x', 'key \uE0C3', 'key \uE0FF', 'load now', 'ops 1', 'jump', '\tstate',
+  'history x',
   'x'.repeat(200)];
 
 // A valid start, then one bad line; what follows it must not run.
@@ -247,7 +252,8 @@ function encode(text) {
 
 export function generate(count, seed) {
   const r = makeRandom(seed);
-  const kinds = [randomFlight, courseFlight, badInput, longFlight, randomFlight, randomFlight, badInput];
+  const kinds = [randomFlight, courseFlight, badInput, longFlight, randomFlight, randomFlight,
+    badInput];
   const scripts = [];
   for (let i = 0; i < count; ++i) {
     const kind = i < kinds.length ? kinds[i] : r.pick(kinds);
@@ -255,7 +261,8 @@ export function generate(count, seed) {
     // Some scripts are saved with CRLF line ends, some without a last line feed.
     const end = r.chance(0.1) ? '\r\n' : '\n';
     const text = lines.join(end) + (r.chance(0.9) ? end : '');
-    scripts.push({ name: `gen-${String(i).padStart(4, '0')}-${kind.name}.script`, bytes: encode(text) });
+    const name = `gen-${String(i).padStart(4, '0')}-${kind.name}.script`;
+    scripts.push({ name, bytes: encode(text) });
   }
   return scripts;
 }
@@ -267,5 +274,7 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     process.exit(2);
   }
   mkdirSync(dir, { recursive: true });
-  for (const { name, bytes } of generate(Number(count), Number(seed))) writeFileSync(join(dir, name), bytes);
+  for (const { name, bytes } of generate(Number(count), Number(seed))) {
+    writeFileSync(join(dir, name), bytes);
+  }
 }

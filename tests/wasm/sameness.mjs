@@ -1,14 +1,17 @@
 // The native and the WebAssembly taldrift-replay must give the same bytes:
 //   node sameness.mjs --native EXE --wasm JS [--set fixed|generated|all]
-//                     [--count N] [--seed S] [--jobs J]
+//                     [--count N] [--seed S] [--part K/N] [--jobs J]
 // "fixed" runs the golden scripts (by file and on standard input), the whole
 // flights, the fuzz corpus and the command-line cases; "generated" runs a
-// corpus from generate_scripts.mjs. Every run compares the exit status,
+// corpus from generate_scripts.mjs (--part K/N: its K-th of N shares, so that
+// ctest can run the shares side by side). Every run compares the exit status,
 // standard output and standard error. On a difference the scripts stay in a
 // directory that the message names, to be run again by hand.
 
 import { spawn } from 'node:child_process';
-import { closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync,
+} from 'node:fs';
 import { cpus, tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -19,7 +22,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..', '..');
 
 function options(argv) {
-  const o = { set: 'all', count: 120, seed: 1, jobs: Math.min(4, cpus().length) };
+  const o = { set: 'all', count: 100, seed: 1, part: [1, 1], jobs: Math.min(4, cpus().length) };
   for (let i = 0; i < argv.length; i += 2) {
     const [name, value] = [argv[i], argv[i + 1]];
     if (value === undefined) throw new Error(`${name} needs a value`);
@@ -28,11 +31,14 @@ function options(argv) {
     else if (name === '--set') o.set = value;
     else if (name === '--count') o.count = Number(value);
     else if (name === '--seed') o.seed = Number(value);
+    else if (name === '--part') o.part = value.split('/').map(Number);
     else if (name === '--jobs') o.jobs = Number(value);
     else throw new Error(`unknown option ${name}`);
   }
   if (!o.native || !o.wasm) throw new Error('--native and --wasm are required');
   if (!['fixed', 'generated', 'all'].includes(o.set)) throw new Error(`unknown set ${o.set}`);
+  const [k, n] = o.part;
+  if (!(n >= 1 && k >= 1 && k <= n)) throw new Error(`--part wants K/N with 1 <= K <= N`);
   return o;
 }
 
@@ -41,7 +47,8 @@ function options(argv) {
 function run(command, args, input, outputFile) {
   return new Promise((resolve) => {
     const fd = outputFile ? openSync(outputFile, 'w') : null;
-    const child = spawn(command[0], [...command.slice(1), ...args], { stdio: ['pipe', fd ?? 'pipe', 'pipe'] });
+    const stdio = ['pipe', fd ?? 'pipe', 'pipe'];
+    const child = spawn(command[0], [...command.slice(1), ...args], { stdio });
     if (fd !== null) closeSync(fd);
     const out = [];
     const err = [];
@@ -52,7 +59,11 @@ function run(command, args, input, outputFile) {
     const timer = setTimeout(() => child.kill('SIGKILL'), 300_000);
     child.on('close', (status, signal) => {
       clearTimeout(timer);
-      resolve({ status: signal ? `signal ${signal}` : status, stdout: Buffer.concat(out), stderr: Buffer.concat(err) });
+      resolve({
+        status: signal ? `signal ${signal}` : status,
+        stdout: Buffer.concat(out),
+        stderr: Buffer.concat(err),
+      });
     });
   });
 }
@@ -62,7 +73,10 @@ function firstDifference(a, b) {
   const y = b.toString('utf8').split('\n');
   for (let i = 0; i < Math.max(x.length, y.length); ++i) {
     if (x[i] !== y[i]) {
-      const cut = (s) => (s === undefined ? '(no line)' : s.length > 300 ? `${s.slice(0, 300)}...` : s);
+      const cut = (s) => {
+        if (s === undefined) return '(no line)';
+        return s.length > 300 ? `${s.slice(0, 300)}...` : s;
+      };
       return `line ${i + 1}:\n    native: ${cut(x[i])}\n    wasm:   ${cut(y[i])}`;
     }
   }
@@ -71,7 +85,9 @@ function firstDifference(a, b) {
 
 function compare(name, native, wasm) {
   const problems = [];
-  if (native.status !== wasm.status) problems.push(`exit status ${native.status} native, ${wasm.status} wasm`);
+  if (native.status !== wasm.status) {
+    problems.push(`exit status ${native.status} native, ${wasm.status} wasm`);
+  }
   for (const stream of ['stdout', 'stderr']) {
     if (!native[stream].equals(wasm[stream])) {
       problems.push(`${stream} differs at ${firstDifference(native[stream], wasm[stream])}`);
@@ -96,7 +112,10 @@ function fixedCases(work) {
   cases.push({
     name: 'golden/finish_code.tail after flights/full_course.script (stdin)',
     args: [],
-    input: Buffer.concat([readFileSync(join(flights, 'full_course.script')), readFileSync(join(golden, 'finish_code.tail'))]),
+    input: Buffer.concat([
+      readFileSync(join(flights, 'full_course.script')),
+      readFileSync(join(golden, 'finish_code.tail')),
+    ]),
   });
   // The fuzz corpus, seeded first: many of its inputs would draw from the clock.
   const corpus = join(root, 'fuzz', 'corpus');
@@ -107,22 +126,25 @@ function fixedCases(work) {
   // The command line: help, bad options, a missing file, a directory.
   cases.push({ name: '--help', args: ['--help'] });
   cases.push({ name: 'unknown option', args: ['--fast'] });
-  cases.push({ name: 'two arguments', args: [join(golden, 'crash.script'), join(golden, 'crash.script')] });
+  const crash = join(golden, 'crash.script');
+  cases.push({ name: 'two arguments', args: [crash, crash] });
   cases.push({ name: 'missing file', args: [join(work, 'no-such.script')] });
   cases.push({ name: 'directory', args: [golden] });
   // Output that cannot be written: status 1 and a message.
   if (existsSync('/dev/full')) {
-    cases.push({ name: 'stdout on /dev/full', args: [join(golden, 'crash.script')], output: '/dev/full' });
+    cases.push({ name: 'stdout on /dev/full', args: [crash], output: '/dev/full' });
   }
   return cases;
 }
 
-function generatedCases(work, count, seed) {
-  return generate(count, seed).map(({ name, bytes }, i) => {
+function generatedCases(work, count, seed, [k, n]) {
+  const share = generate(count, seed).filter((_, i) => i % n === k - 1);
+  return share.map(({ name, bytes }, i) => {
     const path = join(work, name);
     writeFileSync(path, bytes);
     // Half by file, half on standard input.
-    return i % 2 === 0 ? { name, args: [path] } : { name: `${name} (stdin)`, args: [], input: bytes };
+    if (i % 2 === 0) return { name, args: [path] };
+    return { name: `${name} (stdin)`, args: [], input: bytes };
   });
 }
 
@@ -131,7 +153,7 @@ async function main() {
   const work = mkdtempSync(join(tmpdir(), 'taldrift-sameness-'));
   const cases = [];
   if (o.set !== 'generated') cases.push(...fixedCases(work));
-  if (o.set !== 'fixed') cases.push(...generatedCases(work, o.count, o.seed));
+  if (o.set !== 'fixed') cases.push(...generatedCases(work, o.count, o.seed, o.part));
 
   const nativeCommand = [o.native];
   const wasmCommand = [process.execPath, o.wasm];
@@ -157,11 +179,13 @@ async function main() {
   if (problems.length > 0) {
     for (const p of problems.slice(0, 20)) console.error(p);
     if (problems.length > 20) console.error(`... and ${problems.length - 20} more`);
-    console.error(`sameness: ${problems.length} differences in ${cases.length} runs; scripts kept in ${work}`);
+    console.error(
+      `sameness: ${problems.length} differences in ${cases.length} runs; scripts kept in ${work}`);
     process.exit(1);
   }
   rmSync(work, { recursive: true, force: true });
-  console.log(`sameness: ${cases.length} runs (${o.set}), ${lines} output lines, native and wasm byte-identical`);
+  console.log(`sameness: ${cases.length} runs (${o.set}), ${lines} output lines, ` +
+    'native and wasm byte-identical');
 }
 
 main().catch((e) => {

@@ -68,11 +68,8 @@ int main(int argc, char** argv) {
   }
   // A directory opens as a stream everywhere, but only some standard libraries
   // report the failed read (libstdc++); libc++, as in the WebAssembly build,
-  // reads it as an empty script. It is no script either way.
+  // reads it as an empty script. The driver is told of the failed read either way.
   std::error_code notDirectory;
-  if (std::filesystem::is_directory(argv[1], notDirectory)) {
-    std::cerr << "taldrift-replay: cannot read the script\n";
-    return taldrift::kExitBadInput;
-  }
+  if (std::filesystem::is_directory(argv[1], notDirectory)) script.setstate(std::ios::badbit);
   return driver.Run(script, std::cout, std::cerr);
 }
