@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench_flight.h"
 #include "flight/flight.h"
 #include "iteration_times.h"
@@ -14,7 +16,8 @@ namespace taldrift::bench {
 
 namespace {
 
-// Counts the samples of a step and those that fall in an obstacle's box.
+// Counts the samples of a step, those that fall in an obstacle's box and those
+// in the widened box of beam 3.
 class SampleCounter final : public SampleListener {
  public:
   explicit SampleCounter(const FlightState& fs) : fs_(fs) {}
@@ -26,9 +29,16 @@ class SampleCounter final : public SampleListener {
         ++inObstacleBox;
       }
     }
+    constexpr Int16 kBeam = 3;
+    const double lowX = std::min(fs_.BeamX1(kBeam), fs_.BeamX2(kBeam)) - 1;
+    const double highX = std::max(fs_.BeamX1(kBeam), fs_.BeamX2(kBeam)) + 1;
+    const double lowY = std::min(fs_.BeamY1(kBeam), fs_.BeamY2(kBeam)) - 1;
+    const double highY = std::max(fs_.BeamY1(kBeam), fs_.BeamY2(kBeam)) + 1;
+    if (SampleX > lowX && SampleY > lowY && SampleX < highX && SampleY < highY) ++inBeam3Box;
   }
   int samples = 0;
   int inObstacleBox = 0;
+  int inBeam3Box = 0;
 
  private:
   const FlightState& fs_;
@@ -68,6 +78,7 @@ void BM_AdvanceStep(benchmark::State& state) {
   state.counters["median_us"] = times.Median() * 1e6;
   state.counters["samples"] = counter.samples;
   state.counters["in_obstacle_box"] = counter.inObstacleBox;
+  state.counters["in_beam3_box"] = counter.inBeam3Box;
   state.counters["crashed"] = crashed ? 1 : 0;
   state.counters["beams_cleared"] = cleared;
 }

@@ -157,9 +157,11 @@ TEST(RasterSurfaceTest, ASegmentIsDrawnAgainOnlyWhenSomethingWasDrawnOverIt) {
       {white, 1, 300, 10, 500, 300, false},  // far away
       {kGreen, 2, 10, 64, 50, 64, true},     // nothing came near: skipped
       {white, 1, 300, 10, 500, 300, true},
-      {Rgb(0, 0, 0), 1, 20, 65.5, 30, 65.5, false},  // cuts row 65 only
-      {kGreen, 2, 10, 64, 50, 64, false},            // drawn again
-      {white, 1, 300, 10, 500, 300, true},           // still skipped
+      {Rgb(0, 0, 0), 1, 20, 66, 30, 66, false},  // cuts rows 65 and 66
+      {kGreen, 2, 10, 64, 50, 64, false},        // drawn again
+      {Rgb(0, 0, 0), 1, 20, 66, 30, 66, false},  // and over the cut: so is the cut
+      {kGreen, 2, 10, 64, 50, 64, false},
+      {white, 1, 300, 10, 500, 300, true},  // still skipped
       {kGreen, 2, 10, 64, 50, 64, true},
       {kGreen, 1, 10, 64, 50, 64, false},        // another pen is another segment
       {Rgb(9, 9, 9), 2, 10, 64, 50, 64, false},  // another colour is drawn

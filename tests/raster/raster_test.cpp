@@ -184,7 +184,9 @@ TEST(RasterTest, ASegmentCoversThePixelCentresInsideItsPen) {
     const long double dy = s.y2 - s.y1;
     const bool xMajor = std::fabs(dx) >= std::fabs(dy);
     const long double half = s.pen / 2.0L;
-    const long double eps = 1e-9L;
+    // The centre line is taken in fixed point (2^-24 of a pixel, the slope rounded
+    // once), so points closer than this to the pen's border may fall either way.
+    const long double eps = 1e-5L;
     for (int y = 0; y < c.Height(); ++y) {
       for (int x = 0; x < c.Width(); ++x) {
         const long double px = x + 0.5L;
@@ -292,6 +294,36 @@ TEST(RasterTest, DirectionDoesNotMatterAndAWiderPenCoversANarrowerOne) {
       for (int x = 0; x < 59; ++x) {
         if (forward.At(x, y) == kPen) {
           ASSERT_EQ(wide.At(x, y), kPen) << "pixel " << x << ", " << y;
+        }
+      }
+    }
+  });
+}
+
+// The tiles a segment may cover, which the partial redraw records: every pixel
+// it sets lies in one of them, and none lies outside the clip.
+TEST(RasterTest, TheTilesOfASegmentHoldAllItsPixels) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> edge(-10, 70);
+  ForRandomSegments(8, [&](const RandomSegment& s, int n) {
+    const int tile = 1 << (2 + n % 5);
+    const PixelRect clip =
+        Intersect({edge(rng), edge(rng), edge(rng) + 40, edge(rng) + 40}, {0, 0, 97, 61});
+    const int columns = (97 + tile - 1) / tile;
+    std::vector<bool> listed(static_cast<std::size_t>(columns * ((61 + tile - 1) / tile)));
+    Cover(s).VisitTiles(clip, tile, [&](int tx, int ty) {
+      ASSERT_TRUE(tx * tile < clip.right && (tx + 1) * tile > clip.left &&
+                  ty * tile < clip.bottom && (ty + 1) * tile > clip.top)
+          << "tile " << tx << ", " << ty;
+      listed[static_cast<std::size_t>(ty * columns + tx)] = true;
+    });
+    Canvas c(97, 61);
+    c.Draw(Cover(s), kPen, clip);
+    for (int y = 0; y < 61; ++y) {
+      for (int x = 0; x < 97; ++x) {
+        if (c.At(x, y) == kPen) {
+          ASSERT_TRUE(listed[static_cast<std::size_t>((y / tile) * columns + x / tile)])
+              << "pixel " << x << ", " << y << ", tiles of " << tile;
         }
       }
     }

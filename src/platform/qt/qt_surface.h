@@ -40,6 +40,7 @@ class QtSurface final : public Surface {
   // Device pixels per millimetre.
   double PixelsPerMillimetre() const { return raster_.PixelsPerMillimetre(); }
   RasterSurface& Raster() { return raster_; }
+  const RasterSurface& Raster() const { return raster_; }
 
   // Surface.
   void Cls() override;

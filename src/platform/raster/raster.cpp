@@ -1,6 +1,7 @@
 #include "platform/raster/raster.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace taldrift::raster {
 
@@ -35,6 +36,17 @@ SegmentCover::SegmentCover(double x1, double y1, double x2, double y2, int penPi
   a2_ = a2;
   slope_ = a2 > a1 ? (b2 - b1) / (a2 - a1) : 0;
   drawable_ = true;
+}
+
+void FillPixels(Pixel* p, std::size_t n, Pixel colour) {
+  // Blocks of 64 bytes copied from a filled block compile to the widest stores the
+  // target has; a loop of single pixels stays one 4-byte store at a time.
+  constexpr std::size_t kBlock = 16;
+  Pixel block[kBlock];
+  std::fill(block, block + kBlock, colour);
+  std::size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) std::memcpy(p + i, block, sizeof block);
+  for (; i < n; ++i) p[i] = colour;
 }
 
 void FillSegment(Pixel* pixels, int width, int height, int stride, PixelRect clip,

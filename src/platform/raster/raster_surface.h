@@ -28,17 +28,15 @@
 // - SetClip(): from now on only pixels inside the rectangle change.
 // - Partial redraw (on unless SetPartialRedraw(false)): the game redraws its course
 //   over the picture at every refresh. The surface remembers every segment drawn since
-//   the last clear and skips one that comes again in the colour it last had, as long as
-//   none of its pixels can have changed since: nothing drawn since in another colour
-//   touched the tiles it lies in. Where something did, the segment is drawn again (only
-//   its pixels that differ are written), and that redraw in turn marks what it changes.
-//   So the picture is always pixel for pixel what drawing every segment would give; only
-//   the work differs. The memory is dropped by Cls(), SetBuffer() and SetClip(), and not
-//   kept while a clip is set.
+//   the last clear and skips one that comes again in the colour it last had while no
+//   pixel in the 64 x 64 tiles it lies in has changed since. Where one did, the segment
+//   is drawn again, and only the tiles where that redraw itself changed a pixel count
+//   as changed. So the picture is always pixel for pixel what drawing every segment
+//   would give; only the work differs (docs/raster.md). The memory is dropped by Cls(),
+//   SetBuffer() and SetClip(), and not kept while a clip is set.
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/raster/raster.h"
@@ -76,6 +74,8 @@ class RasterSurface final : public Surface {
   // Segments skipped because their pixels were known to hold their colour already,
   // since the surface was made; for tests and benchmarks.
   std::uint64_t SkippedSegments() const { return skipped_; }
+  // Segments drawn since the surface was made.
+  std::uint64_t DrawnSegments() const { return drawn_; }
 
   static Pixel ToPixel(Colour c) { return raster::ToPixel(c.r, c.g, c.b); }
 
@@ -93,12 +93,11 @@ class RasterSurface final : public Surface {
  private:
   raster::PixelRect Whole() const { return {0, 0, buffer_.width, buffer_.height}; }
 
-  // Side of the square tiles that record which remembered segments lie where.
+  // Side of the square tiles that record where pixels changed.
   static constexpr int kTile = 64;
   // At most this many segments are remembered between two clears; later ones are
   // drawn in full every time (a flight draws a few thousand).
   static constexpr std::size_t kMaxRemembered = 1 << 16;
-
   static constexpr std::uint32_t kUnremembered = 0xffffffffu;
 
   struct Key {
@@ -106,36 +105,48 @@ class RasterSurface final : public Surface {
     int pen;
     bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
   struct Remembered {
     Pixel colour;
-    // Every pixel of the segment holds `colour`.
-    bool clean;
+    // The number of the paint that last drew it: every pixel of it held `colour`
+    // then, and still does unless a later paint changed a pixel in one of its tiles.
+    std::uint64_t paintedAt;
+    // Its tiles: tile_pool_[firstTile, firstTile + tileCount).
+    std::uint32_t firstTile;
+    std::uint32_t tileCount;
+  };
+  // Open addressing, linear probing; a slot is in use when its generation is gen_,
+  // so forgetting everything is one increment.
+  struct Slot {
+    Key key;
+    std::uint32_t id;
+    std::uint32_t gen;
   };
 
-  // Draws the segment, writing only the pixels that differ, and marks the remembered
-  // segments of other colours in the tiles it changed as no longer clean. Segment `id`
-  // (kUnremembered for none) is then clean in `colour`; when `isNew` it is registered in
-  // the tiles it covers.
-  void Paint(const raster::SegmentCover& cover, Pixel colour, std::uint32_t id, bool isNew);
+  // The remembered segment with this key, or kUnremembered.
+  std::uint32_t Find(const Key& key) const;
+  void Insert(const Key& key, std::uint32_t id);
+  bool Clean(const Remembered& r) const;
+  // Draws the segment and stamps the tiles it changed: with `onlyChanges` the tiles
+  // where a pixel did not hold `colour` yet, otherwise every tile it may cover.
+  // Segment `id` (kUnremembered for none) is then clean in `colour`; when `isNew` the
+  // tiles it may cover are recorded as its own.
+  void Paint(const raster::SegmentCover& cover, Pixel colour, std::uint32_t id, bool isNew,
+             bool onlyChanges);
   void Forget();
   bool Remembering() const { return partial_ && clip_ == Whole() && buffer_.pixels != nullptr; }
   int TileColumns() const { return (buffer_.width + kTile - 1) / kTile; }
   int TileRows() const { return (buffer_.height + kTile - 1) / kTile; }
 
   bool partial_ = true;
-  std::unordered_map<Key, std::uint32_t, KeyHash> ids_;
+  std::vector<Slot> slots_;
+  std::uint32_t gen_ = 1;
   std::vector<Remembered> remembered_;
-  // For each tile, the remembered segments that cover some of its pixels.
-  std::vector<std::vector<std::uint32_t>> tiles_;
-  // Per tile, the number of the last paint that changed (or covered) it.
-  std::vector<std::uint32_t> changed_stamp_;
-  std::vector<std::uint32_t> covered_stamp_;
-  std::vector<std::uint32_t> changed_tiles_;
-  std::uint32_t paint_no_ = 0;
+  std::vector<std::uint32_t> tile_pool_;
+  // Per tile: the number of the last paint that changed one of its pixels.
+  std::vector<std::uint64_t> tile_changed_;
+  std::uint64_t paint_no_ = 0;
   std::uint64_t skipped_ = 0;
+  std::uint64_t drawn_ = 0;
 
   Buffer buffer_;
   double dpr_ = 1;
