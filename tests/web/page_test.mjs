@@ -142,6 +142,10 @@ describe('crash, Restart and resize', () => {
       assert.ok((await Control(page, b)).disabled, b);
     }
 
+    // Enter, which the game lets through now, presses no focused button.
+    await page.focus('[data-name="ButRestart"]');
+    await page.keyboard.press('Enter');
+    assert.ok((await Control(page, 'ImgExplode')).shown);
     await Click(page, 'ButRestart');
     assert.ok((await Control(page, 'CopyrightFrame(0)')).shown);
     assert.ok(!(await Control(page, 'ImgExplode')).shown);

@@ -434,7 +434,11 @@ var TaldriftPage = (function () {
     const code = KeyAscii(event);
     if (code === 0) return;
     const left = Run(() => asm._taldrift_key(code));
-    if (left === 0 || !running) {
+    // Enter presses no button, as on the desktop, where only the default
+    // button takes it (and that one is disabled whenever the game lets Enter
+    // through); a browser would press any focused button.
+    const enterOnButton = left === kEnterKey && event.target instanceof HTMLButtonElement;
+    if (left === 0 || !running || enterOnButton) {
       event.preventDefault();
       event.stopPropagation();
     }
