@@ -68,6 +68,8 @@ describe('a whole flight', () => {
     const opened = await OpenPage(browser, { hook: HookOf(events, seed) });
     const { page } = opened;
     assert.equal(await page.title(), 'Taldrift');
+    const focused = () => page.evaluate(() => document.activeElement.dataset.name ?? null);
+    assert.equal(await focused(), 'ButOk(0)', 'the first focus is on Start Game');
     assert.ok(await page.$('link[rel="icon"][href^="data:image/png;base64,"]'));
 
     let scan = await Scan(page);
@@ -102,17 +104,28 @@ describe('a whole flight', () => {
     assert.ok((await Control(page, 'FrameWin')).shown);
     assert.equal((await Control(page, 'LabOver(0)')).text, finished.LabOver0);
 
-    // Typing into the name box: the command letters in it fly nothing now.
-    await page.focus('[data-name="TextOver"]');
+    // The results panel takes the focus to the name box, and the keys after the
+    // flight's end went into it: the command letters fly nothing now. Then the
+    // pilot's name in their place; Enter there presses OK.
+    await page.waitForFunction(() => document.activeElement.dataset.name === 'TextOver');
+    const end = states.findIndex((st) => st !== undefined && st.FlightStatus === -1);
+    const typedAfter = events.slice(end + 1, flown).filter((e) => e.startsWith('key '))
+      .map((e) => e.slice(4)).join('');
+    assert.equal((await Control(page, 'TextOver')).text, typedAfter);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
     await page.keyboard.type(name);
     assert.equal((await Control(page, 'TextOver')).text, name);
     assert.equal((await Control(page, 'LabTime')).text, finished.LabTime);
-    await Click(page, 'ButOver');
+    await page.keyboard.press('Enter');
     const code = states[states.length - 1].LabOver2;
     assert.match(code, /^Your Code is: \S+$/);
     assert.equal((await Control(page, 'LabOver(2)')).text, code);
     assert.ok((await Control(page, 'ButOver')).disabled);
 
+    // Without the name box's blinking caret the picture is the same every run.
+    await page.evaluate(() => document.activeElement.blur());
     mkdirSync(path.join(root, 'docs/screenshots'), { recursive: true });
     await page.screenshot({ path: path.join(root, 'docs/screenshots/web_finished.png') });
     await Closed(opened);
@@ -148,6 +161,8 @@ describe('crash, Restart and resize', () => {
     assert.ok((await Control(page, 'ImgExplode')).shown);
     await Click(page, 'ButRestart');
     assert.ok((await Control(page, 'CopyrightFrame(0)')).shown);
+    // The title that comes back takes the focus to Start Game.
+    await page.waitForFunction(() => document.activeElement.dataset.name === 'ButOk(0)');
     assert.ok(!(await Control(page, 'ImgExplode')).shown);
     assert.equal((await Control(page, 'LabTime')).text, 'Time: 0s');
 

@@ -291,10 +291,30 @@ var TaldriftPage = (function () {
   function Mirror() {
     const title = ReadText(asm._taldrift_form_caption());
     if (document.title !== title) document.title = title;
+    const titlePanel = byName.get('CopyrightFrame(0)').element;
+    const resultsPanel = byName.get('FrameWin').element;
+    const titleWasHidden = titlePanel.hidden;
+    const resultsWereHidden = resultsPanel.hidden;
     for (const c of controls) MirrorControl(c);
     for (const c of controls) {
       if (!c.fitted) FitCaption(c);
     }
+    // A panel that comes up takes the focus, as on the desktop: the title to
+    // Start Game, the results to the name box. The focus moves once the event
+    // being handled is over, so that the key which ended the flight is not
+    // typed into the name box as well.
+    if (titleWasHidden && !titlePanel.hidden) setTimeout(FocusStartGame, 0);
+    if (resultsWereHidden && !resultsPanel.hidden) {
+      setTimeout(() => {
+        const name = byName.get('TextOver').element;
+        if (running && name.offsetParent !== null) name.focus();
+      }, 0);
+    }
+  }
+
+  function FocusStartGame() {
+    const start = byName.get('ButOk(0)').element;
+    if (running && !start.disabled && start.offsetParent !== null) start.focus();
   }
 
   // --- The picture --------------------------------------------------------
@@ -436,12 +456,16 @@ var TaldriftPage = (function () {
     const left = Run(() => asm._taldrift_key(code));
     // Enter presses no button, as on the desktop, where only the default
     // button takes it (and that one is disabled whenever the game lets Enter
-    // through); a browser would press any focused button.
-    const enterOnButton = left === kEnterKey && event.target instanceof HTMLButtonElement;
-    if (left === 0 || !running || enterOnButton) {
+    // through); a browser would press any focused button. Enter in the name
+    // box presses OK.
+    const enter = left === kEnterKey && running;
+    const enterOnButton = enter && event.target instanceof HTMLButtonElement;
+    const enterOnName = enter && event.target === byName.get('TextOver').element;
+    if (left === 0 || !running || enterOnButton || enterOnName) {
       event.preventDefault();
       event.stopPropagation();
     }
+    if (enterOnName) Run(() => asm._taldrift_click(byName.get('ButOver').id));
   }
 
   // --- Help ---------------------------------------------------------------
@@ -527,6 +551,9 @@ var TaldriftPage = (function () {
     form.hidden = false;
     Resize();
     Run(() => asm._taldrift_load());
+    // The first focus is on Start Game: Space there starts the flight shown,
+    // where Restart would throw the start position away.
+    FocusStartGame();
     if (!firstFrameMarked) {
       firstFrameMarked = true;
       performance.mark('taldrift-first-frame');
