@@ -83,6 +83,11 @@ describe('a whole flight', () => {
       const greenBefore = Count(scan, kBeam);
       await PlayEvent(page, events[i]);
       const at = `after "${events[i]}" (script event ${i})`;
+      // The results panel takes the focus once the key that ended the flight is
+      // over; a pilot's next key comes later than the test's would.
+      if (state.FlightStatus === -1 && before.FlightStatus !== -1) {
+        await page.waitForFunction(() => document.activeElement.dataset.name === 'TextOver');
+      }
       assert.equal((await Control(page, 'LabTime')).text, state.LabTime, at);
       assert.equal((await Control(page, 'LabFuel')).text, state.LabFuel, at);
 
@@ -104,10 +109,9 @@ describe('a whole flight', () => {
     assert.ok((await Control(page, 'FrameWin')).shown);
     assert.equal((await Control(page, 'LabOver(0)')).text, finished.LabOver0);
 
-    // The results panel takes the focus to the name box, and the keys after the
+    // The results panel took the focus to the name box, and the keys after the
     // flight's end went into it: the command letters fly nothing now. Then the
     // pilot's name in their place; Enter there presses OK.
-    await page.waitForFunction(() => document.activeElement.dataset.name === 'TextOver');
     const end = states.findIndex((st) => st !== undefined && st.FlightStatus === -1);
     const typedAfter = events.slice(end + 1, flown).filter((e) => e.startsWith('key '))
       .map((e) => e.slice(4)).join('');
