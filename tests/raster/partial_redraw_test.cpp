@@ -182,6 +182,56 @@ TEST(PartialRedrawTest, EveryEventOfRandomFlightsShowsThePictureOfAFullRedraw) {
   RecordProperty("events", seen.events);
 }
 
+// Beyond the game's own patterns: random segments drawn again and again from a
+// small pool, in a few colours, pens and ratios, over each other, with clears and
+// new buffers between; after every operation the picture is that of drawing all.
+TEST(PartialRedrawTest, RandomSegmentsDrawnOverEachOtherGiveThePictureOfAFullRedraw) {
+  std::mt19937 rng(21);
+  const Colour palette[] = {Rgb(0, 0, 0), Rgb(0, 255, 0), Rgb(255, 255, 255), Rgb(100, 0, 255)};
+  std::uint64_t skipped = 0;
+  for (int round = 0; round < 40; ++round) {
+    const Sizes size = kSizes[static_cast<std::size_t>(round) % 4];
+    OwnedSurface partial(true);
+    OwnedSurface full(false);
+    partial.Resize(size.width, size.height, size.dpr);
+    full.Resize(size.width, size.height, size.dpr);
+    test::TeeSurface tee(partial.surface, full.surface);
+    const double w = tee.ScaleWidth();
+    const double h = tee.ScaleHeight();
+    std::uniform_real_distribution<double> x(-0.2 * w, 1.2 * w);
+    std::uniform_real_distribution<double> y(-0.2 * h, 1.2 * h);
+    struct Seg {
+      double x1, y1, x2, y2;
+    };
+    std::vector<Seg> pool;
+    for (int k = 0; k < 30; ++k) {
+      Seg seg{x(rng), y(rng), x(rng), y(rng)};
+      if (k % 3 == 0) {  // short ones, many to a tile
+        seg.x2 = seg.x1 + (x(rng) - seg.x1) / 20;
+        seg.y2 = seg.y1 + (y(rng) - seg.y1) / 20;
+      }
+      pool.push_back(seg);
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    std::uniform_int_distribution<int> op(0, 99);
+    for (int n = 0; n < 400; ++n) {
+      const int r = op(rng);
+      if (r == 0) {
+        tee.SetBackColor(palette[static_cast<std::size_t>(op(rng)) % 4]);
+        tee.Cls();
+      } else {
+        const Seg& seg = pool[pick(rng)];
+        tee.SetForeColor(palette[static_cast<std::size_t>(r / 2) % 4]);
+        tee.SetDrawWidth(1 + r % 2);
+        tee.Line(seg.x1, seg.y1, seg.x2, seg.y2);
+      }
+      ASSERT_TRUE(partial.SamePicture(full)) << "round " << round << ", operation " << n;
+    }
+    skipped += partial.surface.SkippedSegments();
+  }
+  EXPECT_GT(skipped, 500u);  // 812 with this seed: the skipping was exercised
+}
+
 // The skipping does happen: the refresh after a turn, which changes only the
 // ship, skips most of the course it draws over the picture.
 TEST(PartialRedrawTest, TheRefreshAfterATurnSkipsMostOfTheCourse) {
