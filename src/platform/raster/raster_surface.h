@@ -33,7 +33,10 @@
 //   is drawn again, and only the tiles where that redraw itself changed a pixel count
 //   as changed. So the picture is always pixel for pixel what drawing every segment
 //   would give; only the work differs (docs/raster.md). The memory is dropped by Cls(),
-//   SetBuffer() and SetClip(), and not kept while a clip is set.
+//   SetBuffer() and SetClip(), and not kept while a clip is set. So nothing else may
+//   write into the buffer while the surface draws on it (draw overlays on a copy, or
+//   call SetBuffer() afterwards).
+// - raster::PictureHash() hashes a buffer, for comparing pictures across front ends.
 
 #include <cstddef>
 #include <cstdint>
