@@ -2,6 +2,7 @@
 
 #include "course/course.h"
 #include "flight/flight.h"
+#include "numeric/trig.h"
 
 namespace taldrift {
 
@@ -12,8 +13,9 @@ void AdvanceStep(Game& g, double acceleration) {
   const double vy0 = fs.VelY;
 
   const double theta = fs.HeadingRad(fs.StepNo);
-  fs.VelX = vx0 + acceleration * std::sin(theta);
-  fs.VelY = vy0 - acceleration * std::cos(theta);
+  const SinCos thrust = PortableSinCos(theta);
+  fs.VelX = vx0 + acceleration * thrust.sin;
+  fs.VelY = vy0 - acceleration * thrust.cos;
 
   const double mx = (vx0 + fs.VelX) / 2;
   const double my = (vy0 + fs.VelY) / 2;
