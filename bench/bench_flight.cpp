@@ -43,7 +43,6 @@ void BenchGame::StartFlight() {
   QueueTopStart(random, kStartX);
   form.Form_Load();
   form.ButOk_Click(0);
-  surface.Flush();
 }
 
 FlightSummary FlyFullFlight(const FlightState& fs, const CommandSink& give) {

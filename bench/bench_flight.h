@@ -70,8 +70,8 @@ struct StepPath {
 // a step is tested against the box of each obstacle and of each active beam,
 // and walks the outline or beam whose box it is in; these paths make the
 // most of that.
-//  - beside_beam3: 100 samples in beam 3's box, none touching: the costliest
-//    clean step on the course page.
+//  - beside_beam3: 59 of its 100 samples in beam 3's widened box, none
+//    touching: the costliest clean step on the course page.
 //  - beside_obstacle1: through obstacle 1's box without touching it.
 //  - crash: through obstacle 1's box, touching it, and clearing beam 3.
 inline constexpr StepPath kStepPaths[] = {

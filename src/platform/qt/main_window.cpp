@@ -314,7 +314,6 @@ void MainWindow::PlaceAsStartUpSays() {
 void MainWindow::Run(const std::function<void()>& handler) {
   if (ending_) return;
   handler();
-  surface_.Flush();
   Mirror();
   update();
   if (form_.Ctl().Form.ExitRequested) EndProgram();
