@@ -1,7 +1,7 @@
 #include "platform/raster/raster_surface.h"
 
-#include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace taldrift {
 
@@ -13,6 +13,14 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 }
 
 constexpr std::size_t kFirstSlots = 4096;
+
+// The bits of a double, so that a segment is remembered by its exact ends. (The
+// WebAssembly build's libc++ has no std::bit_cast.)
+std::uint64_t Bits(double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
 
 }  // namespace
 
@@ -128,8 +136,7 @@ void RasterSurface::Line(double x1, double y1, double x2, double y2) {
                         colour);
     return;
   }
-  const Key key{std::bit_cast<std::uint64_t>(x1), std::bit_cast<std::uint64_t>(y1),
-                std::bit_cast<std::uint64_t>(x2), std::bit_cast<std::uint64_t>(y2), pen};
+  const Key key{Bits(x1), Bits(y1), Bits(x2), Bits(y2), pen};
   const std::uint32_t found = Find(key);
   if (found != kUnremembered) {
     const Remembered& r = remembered_[found];
