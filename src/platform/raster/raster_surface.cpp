@@ -7,20 +7,20 @@ namespace taldrift {
 
 namespace {
 
+// The bits of a double, as a key. (std::bit_cast is missing from the libc++ of
+// the WebAssembly build.)
+std::uint64_t Bits(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
   return h;
 }
 
 constexpr std::size_t kFirstSlots = 4096;
-
-// The bits of a double, so that a segment is remembered by its exact ends. (The
-// WebAssembly build's libc++ has no std::bit_cast.)
-std::uint64_t Bits(double v) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
 
 }  // namespace
 
