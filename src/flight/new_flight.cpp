@@ -1,5 +1,6 @@
 #include "course/course.h"
 #include "flight/flight.h"
+#include "view/view.h"
 
 namespace taldrift {
 
@@ -30,6 +31,7 @@ void NewFlight(Game& g) {
   fs.ScaleY = g.surface.ScaleHeight() / kPageHeight;
   fs.OriginX = fs.PageX * kPageWidth;
   fs.OriginY = fs.PageY * kPageHeight;
+  ApplyTrueAngles(g);
 
   ctl.LabOver[2].Caption = "Your Code is: ";
 

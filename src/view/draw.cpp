@@ -61,8 +61,8 @@ void DrawShip(Game& g, Int16 i, Int16 flags) {
     double x = kShapeX[k];
     double y = kShapeY[k];
     RotatePoint(x, y, fs.HeadingRad(i));
-    px[k] = (x + fs.PosX(i) - fs.OriginX) * fs.ScaleX;
-    py[k] = (y + fs.PosY(i) - fs.OriginY) * fs.ScaleY;
+    px[k] = ShiftX(fs, (x + fs.PosX(i) - fs.OriginX) * fs.ScaleX);
+    py[k] = ShiftY(fs, (y + fs.PosY(i) - fs.OriginY) * fs.ScaleY);
   }
 
   // Points are numbered from 1 in the outline; the arrays start at 0.

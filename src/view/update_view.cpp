@@ -34,6 +34,7 @@ void UpdateView(Game& g) {
   fs.ScaleY = g.surface.ScaleHeight() / kPageHeight;
   fs.OriginX = fs.PageX * kPageWidth;
   fs.OriginY = fs.PageY * kPageHeight;
+  ApplyTrueAngles(g);
 
   const bool turnedX = TurnPage(fs.PageX, fs.OriginX, kPageWidth, fs.PosX(fs.StepNo));
   const bool turnedY = TurnPage(fs.PageY, fs.OriginY, kPageHeight, fs.PosY(fs.StepNo));
