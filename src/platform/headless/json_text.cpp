@@ -1,9 +1,8 @@
 #include "platform/headless/json_text.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 
+#include "taldrift/number_text.h"
 #include "taldrift/utf8.h"
 
 namespace taldrift {
@@ -13,10 +12,7 @@ void AppendJsonNumber(std::string& out, double value) {
     out += "null";
     return;
   }
-  // The longest shortest form of a double is 24 characters.
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  out.append(buffer.data(), result.ptr);
+  AppendShortest(out, value);
 }
 
 void AppendJsonNumber(std::string& out, long value) { out += std::to_string(value); }

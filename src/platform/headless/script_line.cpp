@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "taldrift/number_text.h"
 #include "taldrift/utf8.h"
 
 namespace taldrift {
@@ -34,16 +35,6 @@ std::optional<std::uint64_t> ParseWhole(std::string_view word) {
   const char* end = word.data() + word.size();
   const auto [ptr, ec] = std::from_chars(word.data(), end, value);
   if (word.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
-
-// A decimal without sign, as from_chars reads it, the whole word, finite.
-std::optional<double> ParseDecimal(std::string_view word) {
-  if (word.empty() || word.front() == '-') return std::nullopt;
-  double value = 0;
-  const char* end = word.data() + word.size();
-  const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
