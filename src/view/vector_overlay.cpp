@@ -1,6 +1,5 @@
 #include "taldrift/vector_overlay.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -24,8 +23,9 @@ void AddSegment(VectorOverlay& o, const FlightState& fs, double x1, double y1, d
   o.segments.push_back({MapX(fs, x1), MapY(fs, y1), MapX(fs, x2), MapY(fs, y2), part});
 }
 
-// A shaft from world point 1 to world point 2 and its head on the surface; a
-// shaft too short to show on the surface gets no head.
+// A shaft from world point 1 to world point 2 and its head on the surface.
+// The head keeps its size on a short shaft (a burn adds only 0.5 units a
+// second), so the direction shows; a shaft of no length gets none.
 void AddArrow(VectorOverlay& o, const FlightState& fs, double x1, double y1, double x2,
               double y2, OverlayPart part) {
   AddSegment(o, fs, x1, y1, x2, y2, part);
@@ -34,7 +34,7 @@ void AddArrow(VectorOverlay& o, const FlightState& fs, double x1, double y1, dou
   const double dy = shaft.y2 - shaft.y1;
   const double length = std::hypot(dx, dy);
   if (!(length > 0.01)) return;
-  const double head = std::min(kHeadMillimetres, length / 2);
+  const double head = kHeadMillimetres;
   const double back = std::atan2(-dy, -dx);
   for (double side : {-kHeadAngle, kHeadAngle}) {
     o.segments.push_back({shaft.x2, shaft.y2, shaft.x2 + head * std::cos(back + side),
