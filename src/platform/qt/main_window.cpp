@@ -274,9 +274,10 @@ void MainWindow::BuildAids() {
     auto* b = Make<QPushButton>(d.name, this);
     b->setText(QString::fromUtf8(d.caption));
     b->setCheckable(true);
-    // Reachable with Tab; a click leaves the focus where it was, so a typed
-    // name or a focused command button keeps it.
-    b->setFocusPolicy(Qt::TabFocus);
+    // Never the focus: the window's Tab order stays the design's, and a click
+    // leaves a typed name or a focused command button where it was. The
+    // keyboard has the function keys.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setAccessibleName(QString::fromUtf8(d.caption));
     b->setAccessibleDescription(QString::fromUtf8(d.accessible));
     b->setToolTip(QString::fromUtf8(d.accessible));
