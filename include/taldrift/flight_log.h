@@ -37,10 +37,11 @@ class FlightLog {
   void Start(const FlightState& fs);
   // To be called after every command. When a second has passed, the entry it
   // began at gets its command and heading and the new entry is appended, with
-  // the fuel and beams the flight holds now. A command that ran no second
-  // changes nothing. More than one second since the last call is a
-  // programming error and throws std::logic_error: the fuel and beams of the
-  // seconds in between would be unknown.
+  // the velocity, fuel and beams the flight holds now. A command that ran no
+  // second changes nothing. Entries reached without a call in between (a tool
+  // that writes the flight state directly) come from the history: velocity
+  // by the time step's arithmetic, fuel by the burns, the beams of the entry
+  // before. A flight put back to an earlier entry drops the later ones.
   void Update(const FlightState& fs);
 
   const std::vector<LogEntry>& Entries() const { return entries_; }

@@ -1,13 +1,16 @@
 #include "taldrift/flight_log.h"
 
 #include <cmath>
-#include <stdexcept>
 
+#include "flight/flight.h"
 #include "taldrift/number_text.h"
+#include "taldrift/prediction.h"
 
 namespace taldrift {
 
 namespace {
+
+double Speed(double vx, double vy) { return std::sqrt(vx * vx + vy * vy) * kMetresPerUnit; }
 
 LogEntry Observe(const FlightState& fs) {
   LogEntry e;
@@ -19,7 +22,7 @@ LogEntry Observe(const FlightState& fs) {
   // as each entry is reached, so every entry has the flight's own value.
   e.VelX = fs.VelX;
   e.VelY = fs.VelY;
-  e.SpeedMs = std::sqrt(fs.VelX * fs.VelX + fs.VelY * fs.VelY) * kMetresPerUnit;
+  e.SpeedMs = Speed(fs.VelX, fs.VelY);
   e.Fuel = fs.Fuel;
   e.BeamsCleared = fs.BeamsCleared;
   return e;
@@ -46,15 +49,39 @@ void FlightLog::Update(const FlightState& fs) {
     return;
   }
   const std::size_t step = static_cast<std::size_t>(fs.StepNo);
-  if (step == entries_.size()) return;
-  if (step != entries_.size() + 1) {
-    throw std::logic_error("flight log: not updated after every second of the flight");
+  if (step < entries_.size()) {
+    // The flight was put back (only tools do that): its current entry again.
+    entries_.resize(step);
+    entries_.back() = Observe(fs);
+    return;
   }
-  LogEntry& began = entries_.back();
-  const Int16 i = static_cast<Int16>(step - 1);
-  began.Command = fs.ThrustOn(i) != 0 ? LogCommand::kBurn : LogCommand::kCoast;
-  began.HeadingDeg = WholeDegrees(fs.HeadingRad(i));
-  entries_.push_back(Observe(fs));
+  while (entries_.size() < step) {
+    LogEntry& began = entries_.back();
+    const Int16 i = static_cast<Int16>(entries_.size());
+    const bool burn = fs.ThrustOn(i) != 0;
+    began.Command = burn ? LogCommand::kBurn : LogCommand::kCoast;
+    began.HeadingDeg = WholeDegrees(fs.HeadingRad(i));
+    if (entries_.size() + 1 == step) {
+      entries_.push_back(Observe(fs));
+      break;
+    }
+    // An entry reached without an update in between (the flight state was
+    // written directly): what the history gives.
+    const Kinematics start{began.X, began.Y, began.VelX, began.VelY};
+    const Kinematics end =
+        PredictStep(start, fs.HeadingRad(i), burn ? kBurnAcceleration : 0).End;
+    LogEntry e = began;
+    e.Command = LogCommand::kNone;
+    e.HeadingDeg = 0;
+    e.Second = i;
+    e.X = fs.PosX(static_cast<Int16>(i + 1));
+    e.Y = fs.PosY(static_cast<Int16>(i + 1));
+    e.VelX = end.VelX;
+    e.VelY = end.VelY;
+    e.SpeedMs = Speed(end.VelX, end.VelY);
+    e.Fuel = burn ? began.Fuel - 1 : began.Fuel;
+    entries_.push_back(e);
+  }
 }
 
 const char* CommandText(LogCommand command) {

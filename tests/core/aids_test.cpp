@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 
 #include "fixture.h"
 #include "taldrift/flight_log.h"
@@ -206,15 +205,35 @@ TEST_F(Log, EntriesFollowTheFlightAndGetTheirCommandWhenASecondPasses) {
 
 class LogUpdates : public GameTest {};
 
-TEST_F(LogUpdates, TwoSecondsWithoutAnUpdateAreAProgrammingError) {
+TEST_F(LogUpdates, SecondsItDidNotSeeComeFromTheHistoryAsTheFlightHadThem) {
   StartFlight();
-  FlightLog log;
-  log.Start(g.fs);
-  AccelerateCommand(g, 0);
-  EXPECT_NO_THROW(log.Update(g.fs));
-  AccelerateCommand(g, 0);
-  AccelerateCommand(g, 0);
-  EXPECT_THROW(log.Update(g.fs), std::logic_error);
+  FlightLog seen;
+  FlightLog late;
+  seen.Start(g.fs);
+  late.Start(g.fs);
+  // Burns, a turn and coasts, the log told of each second but one told of none.
+  for (int c : {1, 1, 0, 1, 0, 0}) {
+    if (c == 0) RotateCommand(g, 1);
+    AccelerateCommand(g, c);
+    seen.Update(g.fs);
+  }
+  late.Update(g.fs);
+  ASSERT_EQ(late.Entries().size(), 7u);
+  for (std::size_t k = 0; k < 7; ++k) {
+    const LogEntry& a = seen.Entries()[k];
+    const LogEntry& b = late.Entries()[k];
+    EXPECT_EQ(Bits(a.VelX), Bits(b.VelX)) << k;
+    EXPECT_EQ(Bits(a.VelY), Bits(b.VelY)) << k;
+    EXPECT_EQ(a.X, b.X) << k;
+    EXPECT_EQ(a.Fuel, b.Fuel) << k;
+    EXPECT_EQ(a.Command, b.Command) << k;
+    EXPECT_EQ(a.HeadingDeg, b.HeadingDeg) << k;
+  }
+  // Put back two seconds: the log follows.
+  g.fs.StepNo = 5;
+  late.Update(g.fs);
+  ASSERT_EQ(late.Entries().size(), 5u);
+  EXPECT_EQ(late.Entries().back().Command, LogCommand::kNone);
 }
 
 TEST_F(Log, CsvNamesTheColumnsAndWritesShortestDecimals) {
