@@ -43,12 +43,12 @@ void PaintTriangle(QPainter& p, const FlightState& fs, double perMm) {
     if (faint) colour.setAlpha(kFaintAlpha);
     QPen pen(colour, faint ? kFaintWidth : kArrowWidth);
     pen.setCapStyle(Qt::RoundCap);
-    if (s.part == OverlayPart::kResultant) pen.setStyle(Qt::DashLine);
     p.setPen(pen);
     p.drawLine(QPointF(s.x1 * perMm, s.y1 * perMm), QPointF(s.x2 * perMm, s.y2 * perMm));
   }
 
-  QFont font = DesignFont(FontSpec{"Sans", 9, true});
+  // Looked up once: finding a font is far slower than drawing with it.
+  static const QFont font = DesignFont(FontSpec{"Sans", 9, true});
   p.setFont(font);
   const QFontMetrics metrics(font);
   int width = 0;
@@ -76,8 +76,10 @@ void PaintAids(QPainter& painter, const Form1& form, double perMm, QSizeF area) 
   const AidSwitches& aids = form.Aids();
   if (!form.Started() || !(aids.TrueAngles || aids.Vectors)) return;
   painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, true);
+  // Plain fills for the margins (the most pixels), smooth lines for the arrows.
+  painter.setRenderHint(QPainter::Antialiasing, false);
   if (aids.TrueAngles) PaintMargins(painter, form.State(), perMm, area);
+  painter.setRenderHint(QPainter::Antialiasing, true);
   if (aids.Vectors) PaintTriangle(painter, form.State(), perMm);
   painter.restore();
 }

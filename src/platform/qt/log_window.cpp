@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineSeries>
@@ -31,7 +32,10 @@ constexpr std::array<const char*, 10> kColumns = {
     "Speed (m/s)",     "Fuel left",      "Beams cleared", "Command",      "Heading (°)"};
 
 constexpr int kDecimalsShown = 3;
-constexpr double kMostTicks = 12;
+constexpr double kMostTicks = 16;
+// The speed axis runs from -80 to 80 m/s at first (a course is flown at up to
+// about 65 m/s) and doubles when a point falls outside.
+constexpr double kFirstSpeedReach = 80;
 
 // A tick step of 1, 2 or 5 times a power of ten, at least `least`, that
 // gives no more than kMostTicks ticks over `range`.
@@ -139,9 +143,20 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
   table_->setModel(model_);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Columns sized once, for the header and the widest number a flight gives;
+  // sizing them to their contents would read every row at every new entry.
+  const QFontMetrics metrics(table_->font());
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const QString header = model_->headerData(c, Qt::Horizontal).toString();
+    const int widest = std::max(table_->horizontalHeader()->fontMetrics().horizontalAdvance(header),
+                                metrics.horizontalAdvance(QStringLiteral("-00000.000")));
+    table_->setColumnWidth(c, widest + 16);
+  }
   table_->horizontalHeader()->setAccessibleName(QStringLiteral("Columns"));
-  table_->verticalHeader()->setAccessibleName(QStringLiteral("Entries"));
+  // The first column numbers the rows; a row header would be measured
+  // anew, row by row, at every new entry.
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
   chart_ = new QChart();
   chart_->setTitle(QStringLiteral("Speed and velocity against time"));
@@ -236,9 +251,16 @@ void LogWindow::SyncPlot() {
   speed_->append(speed);
   vel_x_->append(vx);
   vel_y_->append(vy);
-  SetRange(time_axis_, 0, std::max(10, entries.back().Second), 1);
-  // Grid steps of 10 m/s while they fit, so that a burn's 10 m/s is one step.
-  SetRange(speed_axis_, low_ - 10, high_ + 10, 10);
+  // A new range lays the chart out anew, axis labels and all: far more work
+  // than a point. The time axis holds the longest flight the history allows
+  // from the start; the speed axis doubles only when a point falls outside.
+  if (have == 0) SetRange(time_axis_, 0, kHistorySize, 1);
+  if (have == 0 || low_ < speed_axis_->min() || high_ > speed_axis_->max()) {
+    double reach = kFirstSpeedReach;
+    while (reach < std::max(-low_, high_)) reach *= 2;
+    // Grid steps of 10 m/s while they fit, so that a burn's 10 m/s is one step.
+    SetRange(speed_axis_, -reach, reach, 10);
+  }
 }
 
 bool LogWindow::ExportTo(const QString& path) const {
