@@ -50,14 +50,10 @@ void BM_BurnCommandAids(benchmark::State& state) {
   game.surface.Flush();
 
   IterationTimes times;
-  for (auto _ : state) {
-    before.Restore(fs);
-    const Clock::time_point t0 = Clock::now();
-    game.form.ButAcc_Click(1);
-    game.surface.Flush();
+  const std::function<void()> after = [&] {
     if (aids >= 3) log.Sync();
-    state.SetIterationTime(times.Add(t0));
-  }
+  };
+  for (auto _ : state) state.SetIterationTime(times.Record(TimedBurn(game, before, after)));
 
   if (fs.StepNo != before.stepNo + 1 || fs.Fuel != 0 || fs.PageX != 0 || fs.PageY != 0) {
     state.SkipWithError("the burn did not run on the page shown");

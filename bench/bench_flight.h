@@ -109,4 +109,10 @@ struct StepSnapshot {
   Int16 beamActive[kBeamSlots];
 };
 
+// One timed burn from `before`: the flight put back, then the burn with its
+// painting flushed to the image and `after` (what a front end does next, or
+// nothing). Returns the seconds from the burn on.
+double TimedBurn(BenchGame& game, const StepSnapshot& before,
+                 const std::function<void()>& after = {});
+
 }  // namespace taldrift::bench

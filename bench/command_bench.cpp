@@ -13,8 +13,6 @@ namespace taldrift::bench {
 
 namespace {
 
-using Clock = IterationTimes::Clock;
-
 // Arguments: the path (index into kStepPaths) and the device pixel ratio.
 // The flight has given 199 burns along the path's heading, so this burn is
 // the 200th and ends at the top speed of 100 units per second.
@@ -32,13 +30,7 @@ void BM_BurnCommand(benchmark::State& state) {
   const StepSnapshot before(fs);
 
   IterationTimes times;
-  for (auto _ : state) {
-    before.Restore(fs);
-    const Clock::time_point t0 = Clock::now();
-    game.form.ButAcc_Click(1);
-    game.surface.Flush();
-    state.SetIterationTime(times.Add(t0));
-  }
+  for (auto _ : state) state.SetIterationTime(times.Record(TimedBurn(game, before)));
 
   // The burn ran in full, at top speed, and turned no page.
   const bool burned = fs.StepNo == before.stepNo + 1 && fs.Fuel == 0;

@@ -19,6 +19,12 @@ class IterationTimes {
     return seconds;
   }
 
+  // Records a time measured elsewhere, in seconds, and returns it.
+  double Record(double seconds) {
+    times_.push_back(seconds);
+    return seconds;
+  }
+
   // In seconds; 0 when nothing was recorded.
   double Median() {
     if (times_.empty()) return 0;
