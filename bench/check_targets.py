@@ -77,6 +77,20 @@ def main():
               f"burn command, {r['label']}, dpr {dpr}: {t * 1e6:.1f} us; "
               f"under 500 us and at most 1/30 of the redraw ({limit * 1e6:.1f} us)")
 
+    # With the aids on, the same burn on the same target (dpr 1).
+    for name, r in find(runs, r"^BM_BurnCommandAids/").items():
+        aids = re.search(r"aids:(\d+)", name).group(1)
+        t = seconds(r)
+        limit = redraw.get("1", float("nan")) / 30
+        check(t < 0.5e-3 and t <= limit,
+              f"burn command, aids {aids}, {r['label']}: {t * 1e6:.1f} us; "
+              f"under 500 us and at most 1/30 of the redraw ({limit * 1e6:.1f} us)")
+
+    for name, r in find(runs, r"^BM_LogUpdatePerEntry").items():
+        check(r["max_us"] < 1000,
+              f"flight-log window, 500 entries: {r['median_us']:.0f} us per entry (median), "
+              f"{r['max_us']:.0f} us at most; under 1 ms each")
+
     for name, r in find(runs, r"^BM_AdvanceStep/").items():
         t = seconds(r)
         check(t < 20e-6, f"AdvanceStep at 100 units/s, {r['label']}: {t * 1e6:.2f} us; under 20 us")
