@@ -154,7 +154,10 @@ void BM_LogUpdatePerEntry(benchmark::State& state) {
   }
   state.counters["median_us"] = all.Median() * 1e6;
   state.counters["median_last100_us"] = late.Median() * 1e6;
+  state.counters["p99_us"] = all.Quantile(0.99) * 1e6;
   state.counters["max_us"] = slowest * 1e6;
+  state.counters["over_1ms"] = static_cast<double>(all.Over(1e-3));
+  state.counters["entries"] = static_cast<double>(all.Count());
 }
 BENCHMARK(BM_LogUpdatePerEntry)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPen>
+#include <algorithm>
 
 #include "platform/qt/design_units.h"
 #include "taldrift/vector_overlay.h"
@@ -35,7 +36,7 @@ void PaintMargins(QPainter& p, const FlightState& fs, double perMm, QSizeF area)
   p.drawRect(page);
 }
 
-void PaintTriangle(QPainter& p, const FlightState& fs, double perMm) {
+void PaintTriangle(QPainter& p, const FlightState& fs, double perMm, QSizeF area) {
   const VectorOverlay o = BuildVectorOverlay(fs);
   for (const OverlaySegment& s : o.segments) {
     QColor colour = ToQColor(OverlayColour(s.part));
@@ -56,8 +57,11 @@ void PaintTriangle(QPainter& p, const FlightState& fs, double perMm) {
     width = std::max(width, metrics.horizontalAdvance(ToQString(line)));
   }
   const int lineHeight = metrics.height();
-  const QRectF box(o.readoutX * perMm, o.readoutY * perMm, width + 2 * kReadoutPadding,
-                   lineHeight * static_cast<int>(o.readout.size()) + 2 * kReadoutPadding);
+  QRectF box(o.readoutX * perMm, o.readoutY * perMm, width + 2 * kReadoutPadding,
+             lineHeight * static_cast<int>(o.readout.size()) + 2 * kReadoutPadding);
+  // Kept inside the window when the ship is near its right or bottom edge.
+  box.moveLeft(std::max(0.0, std::min(box.left(), area.width() - box.width())));
+  box.moveTop(std::max(0.0, std::min(box.top(), area.height() - box.height())));
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 170));
   p.drawRect(box);
@@ -80,7 +84,7 @@ void PaintAids(QPainter& painter, const Form1& form, double perMm, QSizeF area) 
   painter.setRenderHint(QPainter::Antialiasing, false);
   if (aids.TrueAngles) PaintMargins(painter, form.State(), perMm, area);
   painter.setRenderHint(QPainter::Antialiasing, true);
-  if (aids.Vectors) PaintTriangle(painter, form.State(), perMm);
+  if (aids.Vectors) PaintTriangle(painter, form.State(), perMm, area);
   painter.restore();
 }
 

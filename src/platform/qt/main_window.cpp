@@ -407,6 +407,7 @@ void MainWindow::Run(const std::function<void()>& handler) {
 void MainWindow::EndProgram() {
   ending_ = true;
   help_.Close();
+  if (log_window_ != nullptr) log_window_->hide();
   hide();
   emit ExitRequested();
 }
@@ -527,6 +528,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   help_.Close();
+  // The log window goes with the game's window.
+  if (log_window_ != nullptr) log_window_->hide();
   QWidget::closeEvent(event);
 }
 
