@@ -1,28 +1,23 @@
 #pragma once
 // What the benchmarks build the game from: the real Qt raster surface at a
 // given size, a random source with the start position queued, a help viewer
-// that does nothing, and Form1 on top of them. Also the flights and prepared
-// states that the benchmarks time.
+// that only notes what it is asked, and Form1 on top of them. Also the
+// flights and prepared states that the benchmarks time.
 
 #include <QSize>
 #include <functional>
 #include <string>
 
+#include "platform/headless/recording_help_viewer.h"
 #include "platform/qt/qt_surface.h"
 #include "taldrift/form1.h"
-#include "taldrift/help_viewer.h"
-#include "taldrift/random_source.h"
+#include "taldrift/std_random.h"
 
 namespace taldrift::bench {
 
 // A 4K screen in device pixels, at the usual logical DPI.
 inline const QSize kUhdPixels(3840, 2160);
 inline constexpr double kLogicalDpi = 96;
-
-class NullHelpViewer final : public HelpViewer {
- public:
-  void ShowHelp(const std::string& /*name*/, int /*command*/) override {}
-};
 
 // Random numbers that put the ship at (startX, 13), on the top edge of the
 // first page. The next new flight draws them.
@@ -37,7 +32,7 @@ struct BenchGame {
 
   QtSurface surface;
   StdRandom random;
-  NullHelpViewer help;
+  RecordingHelpViewer help;
   Form1 form;
 };
 

@@ -1,5 +1,7 @@
 // AdvanceStep at the top speed of 100 units per second, on paths where the
 // samples fall in the boxes of obstacles and beams and so walk their outlines.
+// It calls the core below Form1 and includes its own header (flight/flight.h),
+// so the benchmarks link taldrift_core_private (bench/CMakeLists.txt).
 
 #include <benchmark/benchmark.h>
 

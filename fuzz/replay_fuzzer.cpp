@@ -25,7 +25,7 @@ namespace {
 constexpr int kMaxLinesPerInput = 2000;
 constexpr std::size_t kMaxOpsPerInput = 200'000;
 
-constexpr std::string_view kCodeLabel = "Your Code is: ";
+constexpr std::string_view kCodeLabel = kCodeCaption;
 
 // What this process has run, told on standard error when it ends, so that a
 // run's record can give the number of events and not only of inputs.

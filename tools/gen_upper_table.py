@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/result/upper_table.inc: the simple upper-case mapping of every
+"""Writes src/text/upper_table.inc: the simple upper-case mapping of every
 code point whose upper-case form is a single character, as runs of
 (first, last, delta, stride). Run it again when moving to a newer Unicode."""
 import sys

@@ -3,6 +3,8 @@
 // these; a front end shows them (and copies the typed name back into TextOver).
 // Nothing here knows about any widget toolkit.
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,12 @@
 #include "taldrift/colour.h"
 
 namespace taldrift {
+
+// The key code Form_KeyPress is told for Enter (carriage return).
+inline constexpr int kEnterKeyAscii = 13;
+
+// The result code label's caption before a code is shown; the code follows it.
+inline constexpr std::string_view kCodeCaption = "Your Code is: ";
 
 // Every control a front end can click or that can be the default button.
 enum class ControlId {
@@ -24,10 +32,44 @@ enum class ControlId {
   ButOver,
 };
 
-// "ButAcc(0)" and the like, as the scripts write them.
-std::string_view ControlName(ControlId id);
-// "ButAcc0": the name without parentheses.
-std::string_view ControlKey(ControlId id);
+// Which of Form1's click handlers a button runs.
+enum class ClickHandler { ButAcc, ButRotate, ButOk, ButRestart, ButExit, ButOver };
+
+// Where a button sits: a hidden panel takes no clicks.
+enum class ButtonPanel { Window, Title, Results };
+
+struct ButtonRow {
+  ControlId id;
+  // "ButAcc(0)": as the scripts write it; also the name of the widget.
+  std::string_view name;
+  // "ButAcc0": the name without parentheses, as the replay output keys it.
+  std::string_view key;
+  ClickHandler handler;
+  // The index the handler is told (its element of a control array); 0 for a
+  // button of its own.
+  int index;
+  ButtonPanel panel;
+};
+
+// The nine buttons, one row each, in the order of ControlId. Adding a button
+// is a new ControlId and a row here; Controls::Button, Controls::CanClick,
+// Form1::Click, the window's widgets and the script names all follow it.
+inline constexpr std::array<ButtonRow, 9> kButtons{{
+    {ControlId::ButAcc0, "ButAcc(0)", "ButAcc0", ClickHandler::ButAcc, 0, ButtonPanel::Window},
+    {ControlId::ButAcc1, "ButAcc(1)", "ButAcc1", ClickHandler::ButAcc, 1, ButtonPanel::Window},
+    {ControlId::ButRotate0, "ButRotate(0)", "ButRotate0", ClickHandler::ButRotate, 0,
+     ButtonPanel::Window},
+    {ControlId::ButRotate1, "ButRotate(1)", "ButRotate1", ClickHandler::ButRotate, 1,
+     ButtonPanel::Window},
+    {ControlId::ButOk0, "ButOk(0)", "ButOk0", ClickHandler::ButOk, 0, ButtonPanel::Title},
+    {ControlId::ButOk1, "ButOk(1)", "ButOk1", ClickHandler::ButOk, 1, ButtonPanel::Title},
+    {ControlId::ButRestart, "ButRestart", "ButRestart", ClickHandler::ButRestart, 0,
+     ButtonPanel::Window},
+    {ControlId::ButExit, "ButExit", "ButExit", ClickHandler::ButExit, 0, ButtonPanel::Window},
+    {ControlId::ButOver, "ButOver", "ButOver", ClickHandler::ButOver, 0, ButtonPanel::Results},
+}};
+
+constexpr const ButtonRow& ButtonOf(ControlId id) { return kButtons[static_cast<std::size_t>(id)]; }
 std::optional<ControlId> ControlFromName(std::string_view name);
 
 struct CommandButton {
@@ -68,20 +110,27 @@ struct CommonDialog {
   int HelpCommand = 0;
 };
 
-// Properties of the window that start-up sets.
+// Properties of the window that start-up sets. Caption, Width and Height are
+// what the window is built with; the members marked "for the record" are set
+// as start-up sets them but no front end reads them: the surface is told the
+// pen and back colours directly, always measures in millimetres and always
+// copies the pen, every repaint redraws the picture whatever AutoRedraw says,
+// and the window sees every key before its controls whatever KeyPreview says. Left and Top are kept
+// for the same reason until the window takes them, with the start-up Height,
+// as its normal (un-maximised) place and size.
 struct FormProps {
   std::string Caption = "Taldrift";
-  int Left = 1020;  // twips
-  int Top = 1440;
+  int Left = 1020;  // twips; for the record
+  int Top = 1440;   // for the record
   int Width = 9600;
   int Height = 6915;
-  Colour ForeColor = Rgb(0, 0, 0);
+  Colour ForeColor = Rgb(0, 0, 0);  // for the record
   Colour BackColor = Rgb(192, 192, 192);
   bool Visible = false;
-  bool ScaleModeMillimetres = false;
-  bool AutoRedraw = true;
-  int DrawMode = 0;
-  bool KeyPreview = false;
+  bool ScaleModeMillimetres = false;  // for the record
+  bool AutoRedraw = true;             // for the record
+  int DrawMode = 0;                   // for the record
+  bool KeyPreview = false;            // for the record
   // Set by Exit: the front end ends the program as soon as it sees it.
   bool ExitRequested = false;
 };

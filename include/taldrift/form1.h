@@ -40,7 +40,6 @@ class Form1 {
 
   void ShowFirstFrame();
   void FillInfoText();
-  void DrawShipTrail();
 
   // True once start-up has begun a flight; window events before that find no
   // flight to show and are ignored.

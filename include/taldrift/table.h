@@ -13,8 +13,6 @@ namespace taldrift {
 template <typename T, std::size_t N>
 class Table {
  public:
-  static constexpr std::size_t kSize = N;
-
   constexpr T& operator()(long index) { return values_[Slot(index)]; }
   constexpr const T& operator()(long index) const { return values_[Slot(index)]; }
 

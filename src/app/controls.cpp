@@ -9,25 +9,14 @@ namespace taldrift {
 
 namespace {
 
-struct NamedControl {
-  ControlId id;
-  std::string_view name;
-  std::string_view key;
-};
-
-constexpr std::array<NamedControl, 9> kNames{{
-    {ControlId::ButAcc0, "ButAcc(0)", "ButAcc0"},
-    {ControlId::ButAcc1, "ButAcc(1)", "ButAcc1"},
-    {ControlId::ButRotate0, "ButRotate(0)", "ButRotate0"},
-    {ControlId::ButRotate1, "ButRotate(1)", "ButRotate1"},
-    {ControlId::ButOk0, "ButOk(0)", "ButOk0"},
-    {ControlId::ButOk1, "ButOk(1)", "ButOk1"},
-    {ControlId::ButRestart, "ButRestart", "ButRestart"},
-    {ControlId::ButExit, "ButExit", "ButExit"},
-    {ControlId::ButOver, "ButOver", "ButOver"},
-}};
-
-const NamedControl& Named(ControlId id) { return kNames[static_cast<std::size_t>(id)]; }
+// Each row sits at its ControlId's place, so ButtonOf is an index.
+constexpr bool RowsInIdOrder() {
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    if (static_cast<std::size_t>(kButtons[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsInIdOrder());
 
 // Pictures on the window are placed in millimetres once start-up has set the
 // scale mode; their design values are twips.
@@ -44,12 +33,9 @@ Picture PictureFromDesign(std::string_view name) {
 
 }  // namespace
 
-std::string_view ControlName(ControlId id) { return Named(id).name; }
-std::string_view ControlKey(ControlId id) { return Named(id).key; }
-
 std::optional<ControlId> ControlFromName(std::string_view name) {
-  for (const NamedControl& c : kNames) {
-    if (c.name == name) return c.id;
+  for (const ButtonRow& row : kButtons) {
+    if (row.name == name) return row.id;
   }
   return std::nullopt;
 }
@@ -79,7 +65,7 @@ Controls::Controls() {
   FrameWin = Frame{"", false};
   LabOver[0] = Label{"", Rgb(0, 0, 0), kPanelBack, true};
   LabOver[1] = Label{"Enter Your Name:", Rgb(0, 0, 0), kPanelBack, true};
-  LabOver[2] = Label{"Your Code is: ", Rgb(0, 0, 0), kPanelBack, true};
+  LabOver[2] = Label{std::string(kCodeCaption), Rgb(0, 0, 0), kPanelBack, true};
   ButOver.Caption = "OK";
 }
 
@@ -88,41 +74,37 @@ CommandButton& Controls::Button(ControlId id) {
 }
 
 const CommandButton& Controls::Button(ControlId id) const {
-  switch (id) {
-    case ControlId::ButAcc0:
-      return ButAcc[0];
-    case ControlId::ButAcc1:
-      return ButAcc[1];
-    case ControlId::ButRotate0:
-      return ButRotate[0];
-    case ControlId::ButRotate1:
-      return ButRotate[1];
-    case ControlId::ButOk0:
-      return ButOk[0];
-    case ControlId::ButOk1:
-      return ButOk[1];
-    case ControlId::ButRestart:
+  const ButtonRow& row = ButtonOf(id);
+  const auto index = static_cast<std::size_t>(row.index);
+  switch (row.handler) {
+    case ClickHandler::ButAcc:
+      return ButAcc[index];
+    case ClickHandler::ButRotate:
+      return ButRotate[index];
+    case ClickHandler::ButOk:
+      return ButOk[index];
+    case ClickHandler::ButRestart:
       return ButRestart;
-    case ControlId::ButExit:
+    case ClickHandler::ButExit:
       return ButExit;
-    case ControlId::ButOver:
+    case ClickHandler::ButOver:
       return ButOver;
   }
-  return ButExit;  // not reached: the switch names every control
+  return ButExit;  // not reached: the switch names every handler
 }
 
 bool Controls::CanClick(ControlId id) const {
   const CommandButton& b = Button(id);
   if (!b.Enabled || !b.Visible) return false;
-  switch (id) {
-    case ControlId::ButOk0:
-    case ControlId::ButOk1:
+  switch (ButtonOf(id).panel) {
+    case ButtonPanel::Title:
       return CopyrightFrame0.Visible;
-    case ControlId::ButOver:
+    case ButtonPanel::Results:
       return FrameWin.Visible;
-    default:
+    case ButtonPanel::Window:
       return true;
   }
+  return true;  // not reached: the switch names every panel
 }
 
 }  // namespace taldrift

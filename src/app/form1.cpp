@@ -114,32 +114,24 @@ void Form1::ButOver_Click() {
 
 bool Form1::Click(ControlId id) {
   if (!game_.ctl.CanClick(id)) return false;
-  switch (id) {
-    case ControlId::ButAcc0:
-      ButAcc_Click(0);
+  const ButtonRow& row = ButtonOf(id);
+  switch (row.handler) {
+    case ClickHandler::ButAcc:
+      ButAcc_Click(row.index);
       break;
-    case ControlId::ButAcc1:
-      ButAcc_Click(1);
+    case ClickHandler::ButRotate:
+      ButRotate_Click(row.index);
       break;
-    case ControlId::ButRotate0:
-      ButRotate_Click(0);
+    case ClickHandler::ButOk:
+      ButOk_Click(row.index);
       break;
-    case ControlId::ButRotate1:
-      ButRotate_Click(1);
-      break;
-    case ControlId::ButOk0:
-      ButOk_Click(0);
-      break;
-    case ControlId::ButOk1:
-      ButOk_Click(1);
-      break;
-    case ControlId::ButRestart:
+    case ClickHandler::ButRestart:
       ButRestart_Click();
       break;
-    case ControlId::ButExit:
+    case ClickHandler::ButExit:
       ButExit_Click();
       break;
-    case ControlId::ButOver:
+    case ClickHandler::ButOver:
       ButOver_Click();
       break;
   }
@@ -160,7 +152,5 @@ void Form1::ShowFirstFrame() {
 }
 
 void Form1::FillInfoText() { game_.ctl.Help.Text = InfoText(); }
-
-void Form1::DrawShipTrail() { taldrift::DrawShipTrail(game_); }
 
 }  // namespace taldrift

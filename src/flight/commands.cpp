@@ -5,8 +5,6 @@ namespace taldrift {
 
 namespace {
 
-constexpr int kEnter = 13;
-
 // Lower-cases the ASCII letters only: the command keys are A, S, K and L, and
 // no other key code may be folded onto them.
 int AsciiLower(int code) { return (code >= 'A' && code <= 'Z') ? code + ('a' - 'A') : code; }
@@ -25,22 +23,22 @@ void AccelerateCommand(Game& g, int Index) {
   if (Index == 1) {
     if (fs.Fuel <= 0) return;
     fs.ThrustOn(fs.StepNo) = kTrue;
-    DrawShip(g, fs.StepNo, 1);  // the ghost, with the flames of this burn
+    DrawShip(g, fs.StepNo, kFlagsGhost);  // the ghost, with the flames of this burn
     fs.Fuel = static_cast<Int16>(fs.Fuel - 1);
     acceleration = kBurnAcceleration;
   } else {
     fs.ThrustOn(fs.StepNo) = kFalse;
-    DrawShip(g, fs.StepNo, 1);
+    DrawShip(g, fs.StepNo, kFlagsGhost);
   }
 
   AdvanceStep(g, acceleration);
-  DrawShip(g, fs.StepNo, 11);
+  DrawShip(g, fs.StepNo, kFlagsShipWithTrail);
   UpdateView(g);
 }
 
 void RotateCommand(Game& g, int Index) {
   FlightState& fs = g.fs;
-  DrawShip(g, fs.StepNo, 1);
+  DrawShip(g, fs.StepNo, kFlagsGhost);
   if (Index == 1) {
     fs.HeadingDeg = static_cast<Int16>(fs.HeadingDeg - kTurnDegrees);
     if (fs.HeadingDeg < 0) fs.HeadingDeg = static_cast<Int16>(fs.HeadingDeg + 360);
@@ -48,7 +46,7 @@ void RotateCommand(Game& g, int Index) {
     fs.HeadingDeg = static_cast<Int16>((fs.HeadingDeg + kTurnDegrees) % 360);
   }
   fs.HeadingRad(fs.StepNo) = fs.HeadingDeg * kPi / 180;
-  DrawShip(g, fs.StepNo, 3);
+  DrawShip(g, fs.StepNo, kFlagsShip);
   UpdateView(g);
 }
 
@@ -68,7 +66,7 @@ void KeyPressCommand(Game& g, int& KeyAscii) {
       RotateCommand(g, 0);
       return;
     default:
-      if (KeyAscii == kEnter) KeyAscii = 0;
+      if (KeyAscii == kEnterKeyAscii) KeyAscii = 0;
       return;
   }
 }

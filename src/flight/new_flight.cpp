@@ -27,13 +27,9 @@ void NewFlight(Game& g) {
 
   fs.PageX = 0;
   fs.PageY = 0;
-  fs.ScaleX = g.surface.ScaleWidth() / kPageWidth;
-  fs.ScaleY = g.surface.ScaleHeight() / kPageHeight;
-  fs.OriginX = fs.PageX * kPageWidth;
-  fs.OriginY = fs.PageY * kPageHeight;
-  ApplyTrueAngles(g);
+  SetPageMapping(g);
 
-  ctl.LabOver[2].Caption = "Your Code is: ";
+  ctl.LabOver[2].Caption = kCodeCaption;
 
   ctl.Form.BackColor = fs.ColBackground;
   g.surface.SetBackColor(fs.ColBackground);

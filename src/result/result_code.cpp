@@ -52,7 +52,7 @@ void ResultCodeCommand(Game& g) {
   if (CountChars(ctl.TextOver.Text) < 2) return;
   ctl.ButOver.Enabled = false;
   ctl.LabOver[2].Caption =
-      "Your Code is: " + ResultCode(ctl.TextOver.Text, g.fs.Score, g.fs.StepNo, g.random);
+      std::string(kCodeCaption) + ResultCode(ctl.TextOver.Text, g.fs.Score, g.fs.StepNo, g.random);
 }
 
 }  // namespace taldrift

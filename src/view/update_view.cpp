@@ -24,17 +24,23 @@ std::string NumberText(long n) { return " " + std::to_string(n); }
 
 }  // namespace
 
+void SetPageMapping(Game& g) {
+  FlightState& fs = g.fs;
+  fs.ScaleX = g.surface.ScaleWidth() / kPageWidth;
+  fs.ScaleY = g.surface.ScaleHeight() / kPageHeight;
+  fs.OriginX = fs.PageX * kPageWidth;
+  fs.OriginY = fs.PageY * kPageHeight;
+  // The aid's step on top of the original mapping; nothing while it is off.
+  ApplyTrueAngles(g);
+}
+
 void UpdateView(Game& g) {
   FlightState& fs = g.fs;
   Controls& ctl = g.ctl;
 
   ctl.DefaultButton = ControlId::ButAcc0;
 
-  fs.ScaleX = g.surface.ScaleWidth() / kPageWidth;
-  fs.ScaleY = g.surface.ScaleHeight() / kPageHeight;
-  fs.OriginX = fs.PageX * kPageWidth;
-  fs.OriginY = fs.PageY * kPageHeight;
-  ApplyTrueAngles(g);
+  SetPageMapping(g);
 
   const bool turnedX = TurnPage(fs.PageX, fs.OriginX, kPageWidth, fs.PosX(fs.StepNo));
   const bool turnedY = TurnPage(fs.PageY, fs.OriginY, kPageHeight, fs.PosY(fs.StepNo));

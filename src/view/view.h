@@ -25,12 +25,14 @@ inline constexpr int kBodyPoints = 5;
 inline constexpr Colour kFlameSide = Rgb(255, 0, 0);
 inline constexpr Colour kFlameCentre = Rgb(255, 75, 0);
 
-// Runs right after the page mapping is set up from the surface's size. With
-// the true-angles aid on, both axes get the smaller of the two scales and the
-// page is centred on the drawing area (OffsetX, OffsetY); with it off, the
-// offsets are 0 and the mapping is the original one.
+// The scale from the surface's size and the origin from the page indexes, in
+// that order: what the mapping of the world onto the surface starts from.
+void SetPageMapping(Game& g);
+// Runs at the end of SetPageMapping. With the true-angles aid on, both axes
+// get the smaller of the two scales and the page is centred on the drawing
+// area (OffsetX, OffsetY); with it off, the offsets are 0 and the mapping is
+// the original one.
 void ApplyTrueAngles(Game& g);
-
 // The refresh after every change of the flight.
 void UpdateView(Game& g);
 // Clear, refresh and redraw the trail: what a resize or a repaint does.

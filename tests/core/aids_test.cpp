@@ -14,7 +14,7 @@
 #include "view/mapping.h"
 #include "view/view.h"
 
-namespace taldrift::testing {
+namespace taldrift::coretest {
 namespace {
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
@@ -303,4 +303,4 @@ TEST(VectorOverlayTest, TheTriangleSitsOnTheShipAndThePredictions) {
 }
 
 }  // namespace
-}  // namespace taldrift::testing
+}  // namespace taldrift::coretest

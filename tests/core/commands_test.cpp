@@ -2,7 +2,7 @@
 
 #include "fixture.h"
 
-namespace taldrift::testing {
+namespace taldrift::coretest {
 namespace {
 
 constexpr Colour kTrail = Rgb(100, 0, 255);
@@ -148,4 +148,4 @@ TEST_F(Commands, EnterIsDiscardedOnlyWhileFlying) {
 }
 
 }  // namespace
-}  // namespace taldrift::testing
+}  // namespace taldrift::coretest

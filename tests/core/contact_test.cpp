@@ -2,7 +2,7 @@
 #include "fixture.h"
 #include "taldrift/layout.h"
 
-namespace taldrift::testing {
+namespace taldrift::coretest {
 namespace {
 
 struct PointCase {
@@ -104,4 +104,4 @@ TEST_F(Contact, RightToLeftBeamIsWalkedToItsEndB) {
 }
 
 }  // namespace
-}  // namespace taldrift::testing
+}  // namespace taldrift::coretest

@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "flight/flight.h"
+#include "platform/headless/recording_help_viewer.h"
 #include "platform/headless/recording_surface.h"
 #include "taldrift/form1.h"
 #include "taldrift/game.h"
+#include "taldrift/std_random.h"
 
-namespace taldrift::testing {
+namespace taldrift::coretest {
 
 // Draws for a start along the top at PosX 80.5: r < 0.3, then 3 + 155 * 0.5.
 inline constexpr std::initializer_list<double> kTopStart = {0.1, 0.5};
@@ -39,12 +39,6 @@ class GameTest : public ::testing::Test {
   Game g{surface, random};
 };
 
-class NullHelp final : public HelpViewer {
- public:
-  void ShowHelp(const std::string& name, int command) override { shown.emplace_back(name, command); }
-  std::vector<std::pair<std::string, int>> shown;
-};
-
 class Form1Test : public ::testing::Test {
  protected:
   // Start-up with the ship placed by `draws`, then optionally Start Game.
@@ -63,7 +57,7 @@ class Form1Test : public ::testing::Test {
 
   RecordingSurface surface;
   StdRandom random;
-  NullHelp help;
+  RecordingHelpViewer help;
   Form1 form{surface, random, help};
 };
 
@@ -81,4 +75,4 @@ inline long CountClears(const std::vector<DrawOp>& ops) {
   return n;
 }
 
-}  // namespace taldrift::testing
+}  // namespace taldrift::coretest

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-namespace taldrift::testing {
+namespace taldrift::coretest {
 namespace {
 
 constexpr Colour kShip = Rgb(255, 100, 80);
@@ -55,6 +55,27 @@ TEST_F(Form1Test, StartGameRepaintsAndEnablesTheFlightButtons) {
   EXPECT_EQ(surface.Ops().back().colour, kShip);
   // The title panel is gone, and its buttons with it.
   EXPECT_FALSE(form.Click(ControlId::ButOk0));
+}
+
+// Click runs the handler of the button's row with the row's index: coast and
+// burn, turn one way and back.
+TEST_F(Form1Test, ClickTellsTheHandlerItsIndex) {
+  LoadAndStart();
+  struct Case {
+    ControlId id;
+    int stepNo;
+    int fuel;
+    int headingDeg;
+  };
+  for (const Case c :
+       {Case{ControlId::ButAcc0, 2, 200, 90}, Case{ControlId::ButAcc1, 3, 199, 90},
+        Case{ControlId::ButRotate0, 3, 199, 105}, Case{ControlId::ButRotate1, 3, 199, 90}}) {
+    SCOPED_TRACE(std::string(ButtonOf(c.id).name));
+    ASSERT_TRUE(form.Click(c.id));
+    EXPECT_EQ(fs().StepNo, c.stepNo);
+    EXPECT_EQ(fs().Fuel, c.fuel);
+    EXPECT_EQ(fs().HeadingDeg, c.headingDeg);
+  }
 }
 
 TEST_F(Form1Test, KeysFlyBehindTheTitleAndStartGameCarriesOn) {
@@ -112,9 +133,9 @@ TEST_F(Form1Test, RestartOnTheResultsPanelBringsBackTheTitle) {
 TEST_F(Form1Test, HelpOpensTheBundledDocumentAtItsContents) {
   Load();
   form.Click(ControlId::ButOk1);
-  ASSERT_EQ(help.shown.size(), 1u);
-  EXPECT_EQ(help.shown[0].first, "taldrift.hlp");
-  EXPECT_EQ(help.shown[0].second, HelpViewer::kHelpContents);
+  ASSERT_EQ(help.Requests().size(), 1u);
+  EXPECT_EQ(help.Requests()[0].name, "taldrift.hlp");
+  EXPECT_EQ(help.Requests()[0].command, HelpViewer::kHelpContents);
   EXPECT_TRUE(ctl().CopyrightFrame0.Visible);
   EXPECT_EQ(fs().StepNo, 1);
 }
@@ -146,4 +167,4 @@ TEST(InfoText, IsSectionsOfHeadingParagraphAndEmptyLine) {
 }
 
 }  // namespace
-}  // namespace taldrift::testing
+}  // namespace taldrift::coretest

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-namespace taldrift::testing {
+namespace taldrift::coretest {
 namespace {
 
 struct StartCase {
@@ -123,4 +123,4 @@ TEST_F(GameTest, RestartMidFlightGivesTheSameStateAsStartUp) {
 }
 
 }  // namespace
-}  // namespace taldrift::testing
+}  // namespace taldrift::coretest

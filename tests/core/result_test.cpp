@@ -5,7 +5,7 @@
 
 #include "fixture.h"
 
-namespace taldrift::testing {
+namespace taldrift::coretest {
 namespace {
 
 TEST(Score, RoundsHalfToEvenAndStaysWithinOneTo32767) {
@@ -204,4 +204,4 @@ TEST_F(Code, OkMakesOneCodeFromANameOfTwoOrMoreCharacters) {
 }
 
 }  // namespace
-}  // namespace taldrift::testing
+}  // namespace taldrift::coretest

@@ -2,7 +2,7 @@
 
 #include "fixture.h"
 
-namespace taldrift::testing {
+namespace taldrift::coretest {
 namespace {
 
 class Samples final : public SampleListener {
@@ -125,4 +125,4 @@ TEST_F(Form1Test, ContactDoesNotStopLaterBeamsInTheSameStep) {
 }
 
 }  // namespace
-}  // namespace taldrift::testing
+}  // namespace taldrift::coretest

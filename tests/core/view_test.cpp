@@ -2,7 +2,7 @@
 
 #include "fixture.h"
 
-namespace taldrift::testing {
+namespace taldrift::coretest {
 namespace {
 
 constexpr Colour kTrail = Rgb(100, 0, 255);
@@ -216,4 +216,4 @@ TEST_F(View, ResizeStretchesTheSamePage) {
 }
 
 }  // namespace
-}  // namespace taldrift::testing
+}  // namespace taldrift::coretest

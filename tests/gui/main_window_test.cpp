@@ -97,20 +97,10 @@ class MainWindowTest : public ::testing::Test {
   // Every widget shows what its control holds.
   void ExpectMirrored() {
     const Controls& c = Ctl();
-    struct NamedButton {
-      const char* name;
-      ControlId id;
-    };
-    for (const NamedButton& b :
-         {NamedButton{"ButAcc(0)", ControlId::ButAcc0},
-          NamedButton{"ButAcc(1)", ControlId::ButAcc1},
-          NamedButton{"ButRotate(0)", ControlId::ButRotate0},
-          NamedButton{"ButRotate(1)", ControlId::ButRotate1},
-          NamedButton{"ButOk(0)", ControlId::ButOk0}, NamedButton{"ButOk(1)", ControlId::ButOk1},
-          NamedButton{"ButRestart", ControlId::ButRestart},
-          NamedButton{"ButExit", ControlId::ButExit}, NamedButton{"ButOver", ControlId::ButOver}}) {
-      SCOPED_TRACE(b.name);
-      const QPushButton* w = Find<QPushButton>(b.name);
+    for (const ButtonRow& b : kButtons) {
+      const std::string name(b.name);
+      SCOPED_TRACE(name);
+      const QPushButton* w = Find<QPushButton>(name.c_str());
       ASSERT_NE(w, nullptr);
       const CommandButton& data = c.Button(b.id);
       EXPECT_EQ(w->text(), Q(data.Caption));

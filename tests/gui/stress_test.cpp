@@ -50,23 +50,29 @@ constexpr std::size_t kHistoryShown = 20;
 
 const QString kCodePrefix = QStringLiteral("Your Code is: ");
 
-struct ButtonName {
-  const char* name;
-  ControlId id;
-};
-
-// The four flight buttons first.
-constexpr std::array<ButtonName, 9> kButtons{{
-    {"ButAcc(0)", ControlId::ButAcc0},
-    {"ButAcc(1)", ControlId::ButAcc1},
-    {"ButRotate(0)", ControlId::ButRotate0},
-    {"ButRotate(1)", ControlId::ButRotate1},
-    {"ButOk(0)", ControlId::ButOk0},
-    {"ButOk(1)", ControlId::ButOk1},
-    {"ButRestart", ControlId::ButRestart},
-    {"ButOver", ControlId::ButOver},
-    {"ButExit", ControlId::ButExit},
+// The buttons in the order the runs pick them: the four flight buttons first,
+// Exit last. Names and handlers come from kButtons; this list only orders it.
+constexpr std::array<ControlId, kButtons.size()> kPickOrder{{
+    ControlId::ButAcc0,
+    ControlId::ButAcc1,
+    ControlId::ButRotate0,
+    ControlId::ButRotate1,
+    ControlId::ButOk0,
+    ControlId::ButOk1,
+    ControlId::ButRestart,
+    ControlId::ButOver,
+    ControlId::ButExit,
 }};
+constexpr bool PicksEveryButtonOnce() {
+  for (const ButtonRow& row : kButtons) {
+    int seen = 0;
+    for (ControlId id : kPickOrder) seen += id == row.id ? 1 : 0;
+    if (seen != 1) return false;
+  }
+  return true;
+}
+static_assert(PicksEveryButtonOnce());
+std::string_view PickName(std::size_t i) { return ButtonOf(kPickOrder[i]).name; }
 constexpr std::size_t kFlightButtons = 4;
 constexpr std::size_t kTurnClockwise = 2;
 constexpr std::size_t kTurnCounterClockwise = 3;
@@ -309,7 +315,7 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
     window_->Start();
     ASSERT_TRUE(window_->Form().Started());
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
-      buttons_[i] = Find<QPushButton>(kButtons[i].name);
+      buttons_[i] = Find<QPushButton>(std::string(PickName(i)).c_str());
     }
     title_ = Find<PanelFrame>("CopyrightFrame(0)");
     results_ = Find<PanelFrame>("FrameWin");
@@ -367,7 +373,7 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
                c.LabOver[2].Caption,
                c.TextOver.Text};
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
-      s.enabled[i] = c.Button(kButtons[i].id).Enabled;
+      s.enabled[i] = c.Button(kPickOrder[i]).Enabled;
     }
     return s;
   }
@@ -406,14 +412,14 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
     }
     QPushButton* b = buttons_[i];
     const bool live = Clickable(b);
-    Note(std::string("click ") + kButtons[i].name + (live ? "" : " (cannot be clicked)"));
+    Note("click " + std::string(PickName(i)) + (live ? "" : " (cannot be clicked)"));
     const Snapshot before = Take();
     QTest::mouseClick(b, Qt::LeftButton);
     if (live) {
-      ExpectClickEffect(kButtons[i].id);
+      ExpectClickEffect(kPickOrder[i]);
     } else {
       ++tally_.clicksRefused;
-      EXPECT_EQ(Take(), before) << kButtons[i].name << " could not be clicked";
+      EXPECT_EQ(Take(), before) << PickName(i) << " could not be clicked";
     }
   }
 
@@ -618,7 +624,7 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
     fs.BeamsCleared = fs.BeamCount;
     const std::size_t turn = dice_->OneIn(2) ? kTurnClockwise : kTurnCounterClockwise;
     if (Clickable(buttons_[turn])) {
-      Note(std::string("finish: all beams cleared, click ") + kButtons[turn].name);
+      Note("finish: all beams cleared, click " + std::string(PickName(turn)));
       QTest::mouseClick(buttons_[turn], Qt::LeftButton);
     } else {
       Note("finish: all beams cleared, key l to " + KeyTarget()->objectName().toStdString());
@@ -769,11 +775,10 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
         CheckInvariants();
       }
       if (const auto* click = std::get_if<script::Click>(&event)) {
-        const auto it = std::find_if(kButtons.begin(), kButtons.end(),
-                                     [&](const ButtonName& b) { return b.id == click->control; });
-        ASSERT_NE(it, kButtons.end());
-        QPushButton* b = buttons_[static_cast<std::size_t>(it - kButtons.begin())];
-        ASSERT_TRUE(Clickable(b)) << it->name;
+        const auto it = std::find(kPickOrder.begin(), kPickOrder.end(), click->control);
+        ASSERT_NE(it, kPickOrder.end());
+        QPushButton* b = buttons_[static_cast<std::size_t>(it - kPickOrder.begin())];
+        ASSERT_TRUE(Clickable(b)) << ButtonOf(*it).name;
         QTest::mouseClick(b, Qt::LeftButton);
       } else {
         const int code = std::get<script::Key>(event).code;
@@ -816,9 +821,9 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
 
     // The widgets show the controls.
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
-      const CommandButton& data = c.Button(kButtons[i].id);
-      EXPECT_EQ(buttons_[i]->isEnabled(), data.Enabled) << kButtons[i].name;
-      EXPECT_EQ(!buttons_[i]->isHidden(), data.Visible) << kButtons[i].name;
+      const CommandButton& data = c.Button(kPickOrder[i]);
+      EXPECT_EQ(buttons_[i]->isEnabled(), data.Enabled) << PickName(i);
+      EXPECT_EQ(!buttons_[i]->isHidden(), data.Visible) << PickName(i);
     }
     EXPECT_EQ(!title_->isHidden(), c.CopyrightFrame0.Visible);
     EXPECT_EQ(!results_->isHidden(), c.FrameWin.Visible);

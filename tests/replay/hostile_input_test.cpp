@@ -15,7 +15,7 @@
 namespace taldrift {
 namespace {
 
-constexpr std::string_view kCodeLabel = "Your Code is: ";
+constexpr std::string_view kCodeLabel = kCodeCaption;
 
 // Runs the lines of a script through the driver and keeps the printed output.
 std::string RunLines(ReplayDriver& driver, const std::vector<std::string>& lines) {

@@ -12,7 +12,7 @@
 #include "platform/headless/recording_surface.h"
 #include "platform/headless/script_line.h"
 #include "taldrift/form1.h"
-#include "taldrift/random_source.h"
+#include "taldrift/std_random.h"
 
 namespace taldrift {
 

@@ -50,7 +50,7 @@ void AppendEnabled(std::string& out, const Controls& ctl) {
   ObjectWriter o(out);
   for (ControlId id : {ControlId::ButAcc0, ControlId::ButAcc1, ControlId::ButRotate0,
                        ControlId::ButRotate1, ControlId::ButOver}) {
-    o.Bool(ControlKey(id), ctl.Button(id).Enabled);
+    o.Bool(ButtonOf(id).key, ctl.Button(id).Enabled);
   }
 }
 
@@ -98,7 +98,7 @@ std::string StateLine(const Form1& form, int keyAscii) {
     AppendVisible(o.Key("Visible"), ctl);
     o.Number("ImgExplodeLeft", ctl.ImgExplode.Left);
     o.Number("ImgExplodeTop", ctl.ImgExplode.Top);
-    o.String("DefaultButton", ControlKey(ctl.DefaultButton));
+    o.String("DefaultButton", ButtonOf(ctl.DefaultButton).key);
     o.Integer("KeyAscii", keyAscii);
     // The true-angles aid adds where it puts the page on the surface.
     if (form.Aids().TrueAngles) {

@@ -13,7 +13,6 @@ namespace taldrift {
 namespace {
 
 constexpr char kBlank = ' ';
-constexpr int kEnterCode = 13;
 
 script::Error Bad(std::string reason) { return script::Error{std::move(reason)}; }
 
@@ -75,7 +74,7 @@ ScriptEvent ParseClick(std::string_view name) {
 }
 
 ScriptEvent ParseKey(std::string_view key) {
-  if (key == "enter") return script::Key{kEnterCode};
+  if (key == "enter") return script::Key{kEnterKeyAscii};
   if (key.empty() || ValidUtf8(key) != key) return Bad("key takes one character or enter");
   const std::vector<char32_t> chars = DecodeUtf8(key);
   if (chars.size() != 1) return Bad("key takes one character or enter");

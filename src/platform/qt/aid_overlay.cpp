@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/qt/design_units.h"
+#include "platform/qt/qt_conversions.h"
 #include "taldrift/vector_overlay.h"
 
 namespace taldrift {

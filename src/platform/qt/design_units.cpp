@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cmath>
 
+#include "platform/qt/qt_conversions.h"
+
 namespace taldrift {
 
 namespace {
@@ -36,10 +38,6 @@ QString SymbolFamily() {
 }
 
 }  // namespace
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int TwipsToPixels(double twips, double logicalDpi) {
   return Round(twips / kTwipsPerInch * logicalDpi);

@@ -3,21 +3,13 @@
 // logical pixels at the screen's logical DPI, and the design fonts into fonts
 // this platform has.
 
-#include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QString>
-#include <string_view>
-
-#include "taldrift/colour.h"
 
 #include "taldrift/layout.h"
 
 namespace taldrift {
-
-// The game's UTF-8 text and RGB colours as Qt's.
-QString ToQString(std::string_view text);
-inline QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
 
 // Logical pixels for a length in twips (1/1440 inch).
 int TwipsToPixels(double twips, double logicalDpi);

@@ -22,6 +22,7 @@
 #include "platform/qt/design_units.h"
 #include "platform/qt/log_window.h"
 #include "platform/qt/panel_frame.h"
+#include "platform/qt/qt_conversions.h"
 #include "platform/qt/qt_resources.h"
 #include "taldrift/layout.h"
 
@@ -29,7 +30,6 @@ namespace taldrift {
 
 namespace {
 
-constexpr int kEnterKey = 13;
 // Start-up runs at the window's first paint, when the window manager has
 // mapped it at its real size. Should no paint come, it runs once the size
 // has stayed put this long after the window is shown.
@@ -81,7 +81,7 @@ constexpr std::pair<const char*, const char*> kAccessibleNames[] = {
 // The character code the game's key handler is told: the typed character's
 // code point, 13 for Enter; 0 for keys that type nothing.
 int KeyAscii(const QKeyEvent& event) {
-  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return kEnterKey;
+  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return kEnterKeyAscii;
   const QList<uint> chars = event.text().toUcs4();
   if (chars.isEmpty()) return 0;
   return static_cast<int>(chars.front());
@@ -190,15 +190,15 @@ MainWindow::~MainWindow() { help_.Close(); }
 void MainWindow::BuildWidgets() {
   lab_time_ = Make<QLabel>("LabTime", this);
   lab_fuel_ = Make<QLabel>("LabFuel", this);
-  but_rotate_[1] = Make<QPushButton>("ButRotate(1)", this);
-  but_rotate_[0] = Make<QPushButton>("ButRotate(0)", this);
-  but_acc_[0] = Make<QPushButton>("ButAcc(0)", this);
-  but_acc_[1] = Make<QPushButton>("ButAcc(1)", this);
+  but_rotate_[1] = MakeButton(ControlId::ButRotate1, this);
+  but_rotate_[0] = MakeButton(ControlId::ButRotate0, this);
+  but_acc_[0] = MakeButton(ControlId::ButAcc0, this);
+  but_acc_[1] = MakeButton(ControlId::ButAcc1, this);
   img_explode_ = Make<QLabel>("ImgExplode", this);
   img_explode_->setPixmap(QPixmap(QStringLiteral(":/pictures/explode.png")));
   img_explode_->setScaledContents(true);
-  but_restart_ = Make<QPushButton>("ButRestart", this);
-  but_exit_ = Make<QPushButton>("ButExit", this);
+  but_restart_ = MakeButton(ControlId::ButRestart, this);
+  but_exit_ = MakeButton(ControlId::ButExit, this);
   temp_ = Make<QLabel>("temp", this);
 
   copyright_frame_ = Make<PanelFrame>("CopyrightFrame(0)", this);
@@ -208,8 +208,8 @@ void MainWindow::BuildWidgets() {
   help_box_ = Make<QPlainTextEdit>("Help", copyright_frame_);
   help_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   help_box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  but_ok_[1] = Make<QPushButton>("ButOk(1)", copyright_frame_);
-  but_ok_[0] = Make<QPushButton>("ButOk(0)", copyright_frame_);
+  but_ok_[1] = MakeButton(ControlId::ButOk1, copyright_frame_);
+  but_ok_[0] = MakeButton(ControlId::ButOk0, copyright_frame_);
 
   frame_win_ = Make<PanelFrame>("FrameWin", this);
   lab_over_[0] = Make<QLabel>("LabOver(0)", frame_win_);
@@ -218,7 +218,7 @@ void MainWindow::BuildWidgets() {
   lab_over_[1] = Make<QLabel>("LabOver(1)", frame_win_);
   text_over_ = Make<QLineEdit>("TextOver", frame_win_);
   lab_over_[2] = Make<QLabel>("LabOver(2)", frame_win_);
-  but_over_ = Make<QPushButton>("ButOver", frame_win_);
+  but_over_ = MakeButton(ControlId::ButOver, frame_win_);
   // The code label's right end lies under the OK button.
   but_over_->raise();
 
@@ -237,17 +237,6 @@ void MainWindow::BuildWidgets() {
   KeepAppColours(help_box_, {QPalette::Text, QPalette::Base, QPalette::WindowText});
   KeepAppColours(text_over_, {QPalette::Text, QPalette::Base, QPalette::WindowText});
 
-  buttons_ = {{
-      {ControlId::ButAcc0, but_acc_[0]},
-      {ControlId::ButAcc1, but_acc_[1]},
-      {ControlId::ButRotate0, but_rotate_[0]},
-      {ControlId::ButRotate1, but_rotate_[1]},
-      {ControlId::ButOk0, but_ok_[0]},
-      {ControlId::ButOk1, but_ok_[1]},
-      {ControlId::ButRestart, but_restart_},
-      {ControlId::ButExit, but_exit_},
-      {ControlId::ButOver, but_over_},
-  }};
   for (const ButtonBinding& b : buttons_) {
     const ControlId id = b.id;
     connect(b.widget, &QPushButton::clicked, this,
@@ -341,6 +330,12 @@ void MainWindow::MirrorAids() {
     if (button->isChecked() != on) button->setChecked(on);
   }
   if (log_window_ != nullptr) log_window_->Sync();
+}
+
+QPushButton* MainWindow::MakeButton(ControlId id, QWidget* parent) {
+  auto* widget = Make<QPushButton>(ButtonOf(id).name, parent);
+  buttons_[static_cast<std::size_t>(id)] = {id, widget};
+  return widget;
 }
 
 void MainWindow::LayOut() {

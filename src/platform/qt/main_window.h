@@ -17,7 +17,7 @@
 #include "platform/qt/qt_surface.h"
 #include "taldrift/controls.h"
 #include "taldrift/form1.h"
-#include "taldrift/random_source.h"
+#include "taldrift/std_random.h"
 
 class QLabel;
 class QLineEdit;
@@ -99,6 +99,8 @@ class MainWindow final : public QWidget {
   // The switches' checked states as the game has them; the log window's
   // table and plot up to date.
   void MirrorAids();
+  // A button named and bound to its game control as its row of kButtons says.
+  QPushButton* MakeButton(ControlId id, QWidget* parent);
   void LayOut();
   // Narrows the fonts of one-line captions that would otherwise be cut off.
   void FitCaptions();
@@ -139,7 +141,7 @@ class MainWindow final : public QWidget {
   QPushButton* aid_log_ = nullptr;
   LogWindow* log_window_ = nullptr;
 
-  std::array<ButtonBinding, 9> buttons_{};
+  std::array<ButtonBinding, kButtons.size()> buttons_{};
   std::vector<FittedCaption> fitted_captions_;
 
   // The information text as the box shows it, in the game's form (CR LF line

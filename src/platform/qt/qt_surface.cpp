@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/qt/design_units.h"
+#include "platform/qt/qt_conversions.h"
 #include "taldrift/layout.h"
 
 namespace taldrift {

@@ -1,8 +1,8 @@
+#include "taldrift/std_random.h"
+
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
-
-#include "taldrift/random_source.h"
 
 namespace taldrift {
 

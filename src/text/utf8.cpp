@@ -14,7 +14,7 @@ struct UpperRun {
 };
 
 constexpr UpperRun kUpperRuns[] = {
-#include "result/upper_table.inc"
+#include "text/upper_table.inc"
 };
 
 // Length of the well-formed sequence at the start of `s`, or 0.
