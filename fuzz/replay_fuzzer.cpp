@@ -85,8 +85,8 @@ void CheckFlight(const Form1& form) {
         "FlightStatus is 0, 1 or -1");
   const std::vector<LogEntry>& log = form.Log().Entries();
   Check(log.size() == static_cast<std::size_t>(step), "one log entry per history entry");
-  Check(log.back().X == fs.PosX(step) && log.back().VelX == fs.VelX &&
-            log.back().VelY == fs.VelY && log.back().Fuel == fs.Fuel,
+  Check(log.back().X == fs.PosX(step) && log.back().VelX == fs.VelX && log.back().VelY == fs.VelY &&
+            log.back().Fuel == fs.Fuel,
         "the last log entry is the current ship");
   Check(std::isfinite(fs.OffsetX) && std::isfinite(fs.OffsetY) && fs.OffsetX >= 0 &&
             fs.OffsetY >= 0 && (fs.OffsetX == 0 || fs.OffsetY == 0),
@@ -169,9 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       taldrift::Fail("a line failed", status.message);
     }
     // The log is CSV; every other printed line is JSON.
-    const bool printsLog = status.outcome == ReplayDriver::Outcome::kContinue &&
-                           std::holds_alternative<taldrift::script::Log>(
-                               taldrift::ParseScriptLine(line));
+    const bool printsLog =
+        status.outcome == ReplayDriver::Outcome::kContinue &&
+        std::holds_alternative<taldrift::script::Log>(taldrift::ParseScriptLine(line));
     if (printsLog) {
       taldrift::CheckLogOutput(driver.TakeOutput(), driver.Form());
     } else {

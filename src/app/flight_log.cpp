@@ -68,8 +68,7 @@ void FlightLog::Update(const FlightState& fs) {
     // An entry reached without an update in between (the flight state was
     // written directly): what the history gives.
     const Kinematics start{began.X, began.Y, began.VelX, began.VelY};
-    const Kinematics end =
-        PredictStep(start, fs.HeadingRad(i), burn ? kBurnAcceleration : 0).End;
+    const Kinematics end = PredictStep(start, fs.HeadingRad(i), burn ? kBurnAcceleration : 0).End;
     LogEntry e = began;
     e.Command = LogCommand::kNone;
     e.HeadingDeg = 0;

@@ -1,5 +1,6 @@
-#include "flight/flight.h"
 #include "taldrift/prediction.h"
+
+#include "flight/flight.h"
 
 namespace taldrift {
 

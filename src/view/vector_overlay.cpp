@@ -18,16 +18,16 @@ constexpr double kHeadAngle = 0.45;
 // The readout's place, in millimetres right of and below the ship.
 constexpr double kReadoutGap = 6;
 
-void AddSegment(VectorOverlay& o, const FlightState& fs, double x1, double y1, double x2,
-                double y2, OverlayPart part) {
+void AddSegment(VectorOverlay& o, const FlightState& fs, double x1, double y1, double x2, double y2,
+                OverlayPart part) {
   o.segments.push_back({MapX(fs, x1), MapY(fs, y1), MapX(fs, x2), MapY(fs, y2), part});
 }
 
 // A shaft from world point 1 to world point 2 and its head on the surface.
 // The head keeps its size on a short shaft (a burn adds only 0.5 units a
 // second), so the direction shows; a shaft of no length gets none.
-void AddArrow(VectorOverlay& o, const FlightState& fs, double x1, double y1, double x2,
-              double y2, OverlayPart part) {
+void AddArrow(VectorOverlay& o, const FlightState& fs, double x1, double y1, double x2, double y2,
+              OverlayPart part) {
   AddSegment(o, fs, x1, y1, x2, y2, part);
   const OverlaySegment shaft = o.segments.back();
   const double dx = shaft.x2 - shaft.x1;

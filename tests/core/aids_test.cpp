@@ -86,11 +86,11 @@ TEST_F(Prediction, ARefusedCommandHasNone) {
     bool coast;
     bool burn;
   };
-  for (const Case& c : {Case{"flying", kFlying, 1, 10, true, true},
-                        Case{"no fuel", kFlying, 0, 10, true, false},
-                        Case{"crashed", kCrashed, 100, 10, false, false},
-                        Case{"finished", kFinished, 100, 10, false, false},
-                        Case{"no entry left", kFlying, 100, kHistorySize, false, false}}) {
+  for (const Case& c :
+       {Case{"flying", kFlying, 1, 10, true, true}, Case{"no fuel", kFlying, 0, 10, true, false},
+        Case{"crashed", kCrashed, 100, 10, false, false},
+        Case{"finished", kFinished, 100, 10, false, false},
+        Case{"no entry left", kFlying, 100, kHistorySize, false, false}}) {
     g.fs.FlightStatus = c.status;
     g.fs.Fuel = c.fuel;
     g.fs.StepNo = c.step;
@@ -257,7 +257,8 @@ TEST(VectorOverlayTest, TheTriangleSitsOnTheShipAndThePredictions) {
   AccelerateCommand(g, 1);  // 0.5 units/s to the right, heading 90
   RotateCommand(g, 1);      // heading 75
   const VectorOverlay o = BuildVectorOverlay(g.fs);
-  EXPECT_EQ(o.readout, (std::vector<std::string>{"Speed 10.0 m/s", "Heading 75\u00B0", "Beams 0/7"}));
+  EXPECT_EQ(o.readout,
+            (std::vector<std::string>{"Speed 10.0 m/s", "Heading 75\u00B0", "Beams 0/7"}));
 
   const NextSecond next = PredictNextSecond(g.fs);
   auto first = [&](OverlayPart part) {

@@ -34,8 +34,7 @@ class AidsWindowTest : public ::testing::Test {
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     window_->Start();
-    QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("ButOk(0)")),
-                      Qt::LeftButton);
+    QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("ButOk(0)")), Qt::LeftButton);
   }
 
   void Key(Qt::Key key) {
@@ -79,7 +78,8 @@ TEST_F(AidsWindowTest, AllOffAtStartAndTheVectorsPaintAboveThePictureOnly) {
   const QRgb velocity = qRgb(0, 210, 255);
   int shownVelocity = 0;
   for (int y = 0; y < withVectors.height(); ++y) {
-    for (int x = 0; x < withVectors.width(); ++x) shownVelocity += withVectors.pixel(x, y) == velocity;
+    for (int x = 0; x < withVectors.width(); ++x)
+      shownVelocity += withVectors.pixel(x, y) == velocity;
   }
   EXPECT_GT(shownVelocity, 0);
 
@@ -165,8 +165,7 @@ TEST_F(AidsWindowTest, TheLogWindowListsEveryEntryLiveAndExportsTheCsv) {
   EXPECT_FALSE(log->ExportTo(dir.filePath(QStringLiteral("no-such-dir/flight.csv"))));
 
   // Restart: the log starts over with the new flight.
-  QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("ButRestart")),
-                    Qt::LeftButton);
+  QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("ButRestart")), Qt::LeftButton);
   EXPECT_EQ(model->rowCount(), 1);
   EXPECT_EQ(log->SpeedSeries()->count(), 1);
 
@@ -183,7 +182,8 @@ TEST_F(AidsWindowTest, EveryControlHasANameForAScreenReader) {
             QStringLiteral("Turn counter-clockwise"));
   EXPECT_EQ(window_->findChild<QWidget*>(QStringLiteral("ButRotate(0)"))->accessibleName(),
             QStringLiteral("Turn clockwise"));
-  for (QWidget* top : {static_cast<QWidget*>(window_.get()), static_cast<QWidget*>(window_->Log())}) {
+  for (QWidget* top :
+       {static_cast<QWidget*>(window_.get()), static_cast<QWidget*>(window_->Log())}) {
     for (QWidget* w : top->findChildren<QWidget*>()) {
       const bool control = qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w) ||
                            qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTableView*>(w) ||

@@ -3,9 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "taldrift/prediction.h"
-
 #include "platform/headless/json_text.h"
+#include "taldrift/prediction.h"
 
 namespace taldrift {
 

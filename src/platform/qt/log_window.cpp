@@ -28,8 +28,8 @@ namespace {
 
 // The columns, in the order of the CSV, with their units.
 constexpr std::array<const char*, 10> kColumns = {
-    "Second (s)",      "x (units)",      "y (units)",     "vx (units/s)", "vy (units/s)",
-    "Speed (m/s)",     "Fuel left",      "Beams cleared", "Command",      "Heading (°)"};
+    "Second (s)",  "x (units)", "y (units)",     "vx (units/s)", "vy (units/s)",
+    "Speed (m/s)", "Fuel left", "Beams cleared", "Command",      "Heading (°)"};
 
 constexpr int kDecimalsShown = 3;
 constexpr double kMostTicks = 16;

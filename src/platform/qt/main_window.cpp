@@ -50,7 +50,8 @@ constexpr int kAidTop = 135;
 constexpr int kAidHeight = 270;
 constexpr AidButtonDesign kAidButtons[] = {
     {"AidVectors", "Vectors", "Show the velocity triangle (F2)", Qt::Key_F2, 9600, 900},
-    {"AidTrueAngles", "True angles", "Show the page with true angles (F3)", Qt::Key_F3, 10560, 1200},
+    {"AidTrueAngles", "True angles", "Show the page with true angles (F3)", Qt::Key_F3, 10560,
+     1200},
     {"AidLog", "Flight log", "Open the flight log (F4)", Qt::Key_F4, 11820, 1080},
 };
 
@@ -324,9 +325,9 @@ void MainWindow::SetLogShown(bool on) {
 
 void MainWindow::MirrorAids() {
   const AidSwitches& aids = form_.Aids();
-  for (auto [button, on] : {std::pair{aid_vectors_, aids.Vectors},
-                            std::pair{aid_true_angles_, aids.TrueAngles},
-                            std::pair{aid_log_, aids.Log}}) {
+  for (auto [button, on] :
+       {std::pair{aid_vectors_, aids.Vectors}, std::pair{aid_true_angles_, aids.TrueAngles},
+        std::pair{aid_log_, aids.Log}}) {
     if (button->isChecked() != on) button->setChecked(on);
   }
   if (log_window_ != nullptr) log_window_->Sync();
