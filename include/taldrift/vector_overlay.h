@@ -32,9 +32,14 @@ struct VectorOverlay {
   std::vector<OverlaySegment> segments;
   // "Speed 12.5 m/s", "Heading 90°", "Beams 3/7".
   std::vector<std::string> readout;
-  // Where the readout goes: just right of and below the current ship.
+  // Where the readout goes: a corner just off the current ship, on the side
+  // the ship is not heading for, so that the box hides no arrow. The box
+  // extends to the left of (readoutX, readoutY) when readoutLeft, else to the
+  // right; upwards when readoutAbove, else downwards.
   double readoutX = 0;
   double readoutY = 0;
+  bool readoutLeft = false;
+  bool readoutAbove = false;
 };
 
 // The colour a front end gives each part; faint parts are drawn translucent.

@@ -15,7 +15,7 @@ namespace {
 // Arrow heads: this long on the surface, this far off the shaft (radians).
 constexpr double kHeadMillimetres = 2.5;
 constexpr double kHeadAngle = 0.45;
-// The readout's place, in millimetres right of and below the ship.
+// The readout's corner, in millimetres off the ship along each axis.
 constexpr double kReadoutGap = 6;
 
 void AddSegment(VectorOverlay& o, const FlightState& fs, double x1, double y1, double x2, double y2,
@@ -94,8 +94,10 @@ VectorOverlay BuildVectorOverlay(const FlightState& fs) {
   VectorOverlay o;
   o.readout = VectorReadout(fs);
   const Kinematics ship = CurrentShip(fs);
-  o.readoutX = MapX(fs, ship.PosX) + kReadoutGap;
-  o.readoutY = MapY(fs, ship.PosY) + kReadoutGap;
+  o.readoutLeft = ship.VelX > 0;
+  o.readoutAbove = ship.VelY > 0;
+  o.readoutX = MapX(fs, ship.PosX) + (o.readoutLeft ? -kReadoutGap : kReadoutGap);
+  o.readoutY = MapY(fs, ship.PosY) + (o.readoutAbove ? -kReadoutGap : kReadoutGap);
 
   const NextSecond next = PredictNextSecond(fs);
   const double heading = fs.HeadingRad(fs.StepNo);

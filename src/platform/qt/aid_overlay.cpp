@@ -58,8 +58,10 @@ void PaintTriangle(QPainter& p, const FlightState& fs, double perMm, QSizeF area
     width = std::max(width, metrics.horizontalAdvance(ToQString(line)));
   }
   const int lineHeight = metrics.height();
-  QRectF box(o.readoutX * perMm, o.readoutY * perMm, width + 2 * kReadoutPadding,
-             lineHeight * static_cast<int>(o.readout.size()) + 2 * kReadoutPadding);
+  const double boxWidth = width + 2 * kReadoutPadding;
+  const double boxHeight = lineHeight * static_cast<int>(o.readout.size()) + 2 * kReadoutPadding;
+  QRectF box(o.readoutX * perMm - (o.readoutLeft ? boxWidth : 0),
+             o.readoutY * perMm - (o.readoutAbove ? boxHeight : 0), boxWidth, boxHeight);
   // Kept inside the window when the ship is near its right or bottom edge.
   box.moveLeft(std::max(0.0, std::min(box.left(), area.width() - box.width())));
   box.moveTop(std::max(0.0, std::min(box.top(), area.height() - box.height())));

@@ -32,7 +32,7 @@ constexpr std::array<const char*, 10> kColumns = {
     "Speed (m/s)", "Fuel left", "Beams cleared", "Command",      "Heading (°)"};
 
 constexpr int kDecimalsShown = 3;
-constexpr double kMostTicks = 16;
+constexpr double kMostTicks = 10;
 // The speed axis runs from -80 to 80 m/s at first (a course is flown at up to
 // about 65 m/s) and doubles when a point falls outside.
 constexpr double kFirstSpeedReach = 80;
@@ -184,9 +184,13 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
   chart_view_->setAccessibleName(QStringLiteral("Plot of speed and velocity against time"));
   chart_view_->setAccessibleDescription(
       QStringLiteral("Speed and the two velocity components in m/s, one point per second; "
-                     "each burn second changes the velocity by 10 m/s"));
+                     "each burn second changes the velocity by 10 m/s. Drag across the plot to "
+                     "zoom in on a stretch of time; the right button zooms out"));
   chart_view_->setRenderHint(QPainter::Antialiasing);
-  chart_view_->setMinimumHeight(260);
+  chart_view_->setMinimumHeight(320);
+  // Drag across the plot to look at a stretch of the flight closely; the
+  // right button zooms back out.
+  chart_view_->setRubberBand(QChartView::HorizontalRubberBand);
 
   export_ = new QPushButton(QStringLiteral("Export CSV\u2026"), this);
   export_->setObjectName(QStringLiteral("ExportCsv"));
@@ -258,7 +262,7 @@ void LogWindow::SyncPlot() {
   if (have == 0 || low_ < speed_axis_->min() || high_ > speed_axis_->max()) {
     double reach = kFirstSpeedReach;
     while (reach < std::max(-low_, high_)) reach *= 2;
-    // Grid steps of 10 m/s while they fit, so that a burn's 10 m/s is one step.
+    // Grid steps of 10 m/s where they fit (a burn adds 10 m/s), wider ones beyond.
     SetRange(speed_axis_, -reach, reach, 10);
   }
 }
