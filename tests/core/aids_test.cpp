@@ -260,6 +260,13 @@ TEST(VectorOverlayTest, TheTriangleSitsOnTheShipAndThePredictions) {
   EXPECT_EQ(o.readout,
             (std::vector<std::string>{"Speed 10.0 m/s", "Heading 75\u00B0", "Beams 0/7"}));
 
+  // Moving right (and a hair upwards): the readout goes left of the ship and
+  // below it, away from the arrows.
+  EXPECT_TRUE(o.readoutLeft);
+  EXPECT_FALSE(o.readoutAbove);
+  EXPECT_LT(o.readoutX, MapX(g.fs, g.fs.PosX(2)));
+  EXPECT_GT(o.readoutY, MapY(g.fs, g.fs.PosY(2)));
+
   const NextSecond next = PredictNextSecond(g.fs);
   auto first = [&](OverlayPart part) {
     for (const OverlaySegment& s : o.segments) {
