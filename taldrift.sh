@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Set-up, build and run in one place.
-#   ./taldrift.sh play   installs what is missing, builds, and starts the game
-#   ./taldrift.sh test   installs what is missing, builds, and runs every test
-#                        (the normal build, then the sanitizer build)
+#   ./taldrift.sh play   installs what the game needs, builds the game alone, and starts it
+#   ./taldrift.sh test   installs what the tests need, builds everything, and runs every
+#                        step (see TEST STEPS below); the last line is the count of
+#                        passed and failed tests, and the exit status is 1 when any failed
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "${BASH_SOURCE[0]}")"
 
-PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-14-dev)
-JOBS=$(nproc 2>/dev/null || echo 2)
+# What building and running the game needs, and what only the tests need on top.
+PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+               clang-format dpkg-dev file desktop-file-utils)
+# TALDRIFT_JOBS=N caps the parallel jobs of builds and tests (default: every core).
+JOBS=${TALDRIFT_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# The formatting is checked with this clang-format major version (docs/conventions.md).
+CLANG_FORMAT_MAJOR=14
 
-install_missing() {
+install_missing() {  # install_missing PACKAGE...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -23,28 +29,90 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build() {  # build DIR [cmake options...]
+configure() {  # configure DIR [cmake options...]
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALDRIFT_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
 }
 
-PASSED=0
-FAILED=0
+build() {  # build DIR [cmake options...]: every target
+  configure "$@"
+  cmake --build "$1" -j "$JOBS"
+}
 
-run_tests() {  # run_tests DIR [ENV=VALUE...]: ctest, and the counts for the summary
+# ---------------------------------------------------------------------------
+# The steps of the test command. `step NAME COMMAND...` runs COMMAND in a subshell
+# under `set -e` and records whether it passed; a failure never stops the run. A
+# step counts as one test, unless its command reports its own counts with
+# `count PASSED FAILED` (ctest does). `after STEP COMMAND...` runs COMMAND only when
+# the named step passed, so a failed build does not test stale binaries.
+# To add a step, write a function and add one `step` line to run_all_steps.
+# tests/tools/steps_test.sh tests these helpers.
+WORK=""
+STEPS=()
+
+step() {  # step NAME COMMAND...
+  local name=$1; shift
+  echo "=== $name"
+  : >"$WORK/counts"
+  local status
+  set +e
+  ( set -e; "$@" )
+  status=$?
+  set -e
+  local passed=0 failed=0 p f
+  while read -r p f; do
+    passed=$((passed + p))
+    failed=$((failed + f))
+  done <"$WORK/counts"
+  if [ ! -s "$WORK/counts" ]; then
+    if [ "$status" -eq 0 ]; then passed=1; else failed=1; fi
+  elif [ "$status" -ne 0 ] && [ "$failed" -eq 0 ]; then
+    failed=1  # the command failed without naming a failed test
+  fi
+  local verdict=passed
+  [ "$status" -eq 0 ] && [ "$failed" -eq 0 ] || verdict=FAILED
+  echo "$name $verdict $passed $failed" >>"$WORK/steps"
+  STEPS+=("$name")
+  echo "=== $name: $verdict"
+}
+
+count() {  # count PASSED FAILED: the current step's own test counts
+  echo "$1 $2" >>"$WORK/counts"
+}
+
+after() {  # after STEP COMMAND...
+  if ! grep -q "^$1 passed " "$WORK/steps"; then
+    echo "not run: step $1 did not pass" >&2
+    return 1
+  fi
+  shift
+  "$@"
+}
+
+summary() {  # the steps, then the closing count; status 1 when anything failed
+  local name verdict passed failed total_passed=0 total_failed=0
+  echo
+  while read -r name verdict passed failed; do
+    printf '  %-16s %-6s %5d passed, %d failed\n' "$name" "$verdict" "$passed" "$failed"
+    total_passed=$((total_passed + passed))
+    total_failed=$((total_failed + failed))
+  done <"$WORK/steps"
+  echo "tests: $total_passed passed, $total_failed failed"
+  [ "$total_failed" -eq 0 ]
+}
+
+run_tests() {  # run_tests DIR [ENV=VALUE...]: ctest, and its counts
   local dir=$1; shift
-  local log
-  log=$(mktemp)
   local status=0
   env QT_QPA_PLATFORM=offscreen "$@" ctest --test-dir "$dir" --output-on-failure -j "$JOBS" \
-    2>&1 | tee "$log" || status=1
-  local total failed
-  total=$(grep -oE 'tests failed out of [0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
-  failed=$(grep -oE '[0-9]+ tests failed' "$log" | grep -oE '^[0-9]+' || echo 0)
-  rm -f "$log"
-  PASSED=$((PASSED + total - failed))
-  FAILED=$((FAILED + failed))
+    2>&1 | tee "$WORK/ctest.log" || status=1
+  local total failed skipped
+  total=$(grep -oE 'tests failed out of [0-9]+' "$WORK/ctest.log" | grep -oE '[0-9]+$' || echo 0)
+  failed=$(grep -oE '[0-9]+ tests failed' "$WORK/ctest.log" | grep -oE '^[0-9]+' || echo 0)
+  # A test that skipped itself (ctest lists it under "did not run") has not passed.
+  skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .*\((Skipped|Disabled)\)$' "$WORK/ctest.log" || true)
+  [ "$skipped" -eq 0 ] || echo "ctest: $skipped skipped, counted neither passed nor failed"
+  count $((total - failed - skipped)) "$failed"
   return $status
 }
 
@@ -52,9 +120,8 @@ run_tests() {  # run_tests DIR [ENV=VALUE...]: ctest, and the counts for the sum
 # number of inputs from a copy of fuzz/corpus; what it adds to the copy is thrown
 # away. docs/robustness.md tells how to run it longer.
 run_fuzz() {
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTALDRIFT_WERROR=ON -DTALDRIFT_SANITIZE=OFF -DTALDRIFT_BUILD_FUZZ=ON \
-    -DTALDRIFT_BUILD_GUI=OFF -DTALDRIFT_BUILD_TESTS=OFF -DTALDRIFT_BUILD_BENCH=OFF >/dev/null
+  CC=clang CXX=clang++ configure build-fuzz -DTALDRIFT_SANITIZE=OFF -DTALDRIFT_BUILD_FUZZ=ON \
+    -DTALDRIFT_BUILD_GUI=OFF -DTALDRIFT_BUILD_TESTS=OFF -DTALDRIFT_BUILD_BENCH=OFF
   cmake --build build-fuzz -j "$JOBS" --target taldrift_fuzz
   local runs=60000
   # A run repeats input for input only without address randomisation (the
@@ -80,23 +147,80 @@ run_fuzz() {
   echo "fuzz: $done_runs runs, $lines script lines, 0 crashes"
 }
 
-case "${1:-}" in
-  play)
-    install_missing
-    build build
-    exec ./build/src/platform/qt/taldrift
-    ;;
-  test)
-    install_missing
-    build build
-    run_tests build
-    build build-sanitize -DTALDRIFT_SANITIZE=ON -DTALDRIFT_BUILD_BENCH=OFF
-    run_tests build-sanitize ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-    run_fuzz
-    echo "tests: $PASSED passed, $FAILED failed"
-    ;;
-  *)
-    echo "usage: $0 play | test" >&2
-    exit 2
-    ;;
-esac
+# Every tracked C++ file must be as clang-format leaves it. With
+# TALDRIFT_SKIP_FORMAT=1 the files that differ are listed but do not fail the run.
+check_format() {
+  local tool
+  tool=$(command -v "clang-format-$CLANG_FORMAT_MAJOR" || command -v clang-format || true)
+  if [ -z "$tool" ]; then
+    echo "format: clang-format $CLANG_FORMAT_MAJOR is not installed" >&2
+    return 1
+  fi
+  local version
+  version=$("$tool" --version | grep -oE 'version [0-9]+' | grep -oE '[0-9]+')
+  if [ "$version" != "$CLANG_FORMAT_MAJOR" ]; then
+    echo "format: $tool is version $version; the formatting is pinned to $CLANG_FORMAT_MAJOR" >&2
+    return 1
+  fi
+  local differ=()
+  local file
+  while IFS= read -r -d '' file; do
+    "$tool" --style=file --dry-run --Werror "$file" >/dev/null 2>&1 || differ+=("$file")
+  done < <(git ls-files -z -- '*.cpp' '*.h')
+  if [ ${#differ[@]} -eq 0 ]; then
+    echo "format: every C++ file as clang-format $CLANG_FORMAT_MAJOR leaves it"
+    return 0
+  fi
+  printf 'format: differs from .clang-format: %s\n' "${differ[@]}"
+  echo "format: ${#differ[@]} files differ; '$tool -i FILE' formats one"
+  if [ "${TALDRIFT_SKIP_FORMAT:-0}" = 1 ]; then
+    echo "format: TALDRIFT_SKIP_FORMAT=1, reported only"
+    return 0
+  fi
+  return 1
+}
+
+# The Debian package from the normal build, its contents and an unpacked install.
+check_deb() {
+  rm -f build/taldrift_*.deb
+  (cd build && cpack -G DEB >/dev/null)
+  local deb
+  deb=$(ls build/taldrift_*.deb)
+  tests/install/check_install.sh deb "$deb"
+}
+
+run_all_steps() {
+  step build build build -DTALDRIFT_SANITIZE=OFF -DTALDRIFT_BUILD_TESTS=ON -DTALDRIFT_BUILD_BENCH=ON
+  step tests after build run_tests build
+  step deb after build check_deb
+  step sanitize-build build build-sanitize -DTALDRIFT_SANITIZE=ON -DTALDRIFT_BUILD_TESTS=ON \
+    -DTALDRIFT_BUILD_BENCH=OFF
+  step sanitize-tests after sanitize-build run_tests build-sanitize ASAN_OPTIONS=detect_leaks=1 \
+    UBSAN_OPTIONS=print_stacktrace=1
+  step fuzz run_fuzz
+  step format check_format
+}
+
+# Sourced (by tests/tools/steps_test.sh), the script only defines its functions.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  case "${1:-}" in
+    play)
+      install_missing "${PLAY_PACKAGES[@]}"
+      configure build -DTALDRIFT_BUILD_TESTS=OFF -DTALDRIFT_BUILD_BENCH=OFF
+      cmake --build build -j "$JOBS" --target taldrift
+      exec ./build/src/platform/qt/taldrift
+      ;;
+    test)
+      install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+      WORK=$(mktemp -d)
+      trap 'rm -rf "$WORK"' EXIT
+      : >"$WORK/steps"
+      run_all_steps
+      summary
+      ;;
+    *)
+      echo "usage: $0 play | test" >&2
+      exit 2
+      ;;
+  esac
+fi

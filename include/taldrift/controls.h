@@ -111,17 +111,17 @@ struct CommonDialog {
 };
 
 // Properties of the window that start-up sets. Caption, Width and Height are
-// what the window is built with; the members marked "for the record" are set
-// as start-up sets them but no front end reads them: the surface is told the
-// pen and back colours directly, always measures in millimetres and always
-// copies the pen, every repaint redraws the picture whatever AutoRedraw says,
-// and the window sees every key before its controls whatever KeyPreview says. Left and Top are kept
-// for the same reason until the window takes them, with the start-up Height,
-// as its normal (un-maximised) place and size.
+// what the window is built with; Left, Top and Height, as start-up sets them,
+// are its normal (un-maximised) place and size. The members marked "for the
+// record" are set as start-up sets them but no front end reads them: the
+// surface is told the pen and back colours directly, always measures in
+// millimetres and always copies the pen, every repaint redraws the picture
+// whatever AutoRedraw says, and the window sees every key before its controls
+// whatever KeyPreview says.
 struct FormProps {
   std::string Caption = "Taldrift";
-  int Left = 1020;  // twips; for the record
-  int Top = 1440;   // for the record
+  int Left = 1020;  // twips
+  int Top = 1440;
   int Width = 9600;
   int Height = 6915;
   Colour ForeColor = Rgb(0, 0, 0);  // for the record

@@ -142,6 +142,45 @@ class MainWindowTest : public ::testing::Test {
     EXPECT_EQ(window_->windowTitle(), Q(c.Form.Caption));
   }
 
+  // The shared whole flight, played on the real widgets: its clicks on the
+  // buttons, its keys to the focused widget. Each beam a step clears leaves
+  // none of its colour where it was.
+  void FlyTheWholeCourse() {
+    std::ifstream script(TALDRIFT_FLIGHTS_DIR "/full_course.script");
+    ASSERT_TRUE(script.is_open());
+    std::vector<std::string> events;
+    std::vector<double> randoms;
+    for (std::string line; std::getline(script, line);) {
+      if (line.empty() || line[0] == '#' || line == "load" || line == "state") continue;
+      if (line.rfind("random ", 0) == 0) {
+        std::istringstream values(line.substr(7));
+        for (double r; values >> r;) randoms.push_back(r);
+        continue;
+      }
+      events.push_back(line);
+    }
+    Open(randoms);
+    const FlightState& fs = Fs();
+    for (const std::string& event : events) {
+      SCOPED_TRACE(event);
+      const int cleared = fs.BeamsCleared;
+      if (event.rfind("click ", 0) == 0) {
+        Click(event.substr(6).c_str());
+      } else {
+        ASSERT_EQ(event.rfind("key ", 0), 0u);
+        ASSERT_EQ(event.size(), 5u);
+        Key(event[4]);
+      }
+      // Each beam the step cleared has left none of its colour where it was
+      // (on the page shown: beams elsewhere are off the picture anyway).
+      for (int b = 1; b <= kBeamSlots && fs.BeamsCleared > cleared; ++b) {
+        if (fs.BeamActive(b) != 0) continue;
+        const QRect box = WorldBox(fs.BeamX1(b), fs.BeamY1(b), fs.BeamX2(b), fs.BeamY2(b), 1);
+        EXPECT_EQ(CountGreenish(window_->Surface().Image(), box), 0) << "beam " << b;
+      }
+    }
+  }
+
   StdRandom random_;
   std::unique_ptr<MainWindow> window_;
 };
@@ -150,7 +189,7 @@ TEST_F(MainWindowTest, StartsMaximisedOnTheTitleWithTheShipDrawnAtItsStart) {
   Create({0.1, 0.5});  // top side: x = 3 + 155 * 0.5, y = 13
   window_->ShowAndStart();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  QTRY_VERIFY(window_->Form().Started());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Form().Started(); }));
   EXPECT_TRUE(window_->isMaximized());
   EXPECT_EQ(Fs().PosX(1), 80.5);
   EXPECT_EQ(Fs().PosY(1), 13);
@@ -290,42 +329,9 @@ TEST_F(MainWindowTest, AClearedBeamLeavesNoneOfItsColourOnThePicture) {
   EXPECT_EQ(CountColour(shown, kBeamRgb), CountColour(picture, kBeamRgb));
 }
 
-// The shared whole flight, played on the real widgets: its clicks on the
-// buttons, its keys to the focused widget.
 TEST_F(MainWindowTest, AWholeFlightEndsOnTheResultsPanelWhichTakesTheName) {
-  std::ifstream script(TALDRIFT_FLIGHTS_DIR "/full_course.script");
-  ASSERT_TRUE(script.is_open());
-  std::vector<std::string> events;
-  std::vector<double> randoms;
-  for (std::string line; std::getline(script, line);) {
-    if (line.empty() || line[0] == '#' || line == "load" || line == "state") continue;
-    if (line.rfind("random ", 0) == 0) {
-      std::istringstream values(line.substr(7));
-      for (double r; values >> r;) randoms.push_back(r);
-      continue;
-    }
-    events.push_back(line);
-  }
-  Open(randoms);
+  ASSERT_NO_FATAL_FAILURE(FlyTheWholeCourse());
   const FlightState& fs = Fs();
-  for (const std::string& event : events) {
-    SCOPED_TRACE(event);
-    const int cleared = fs.BeamsCleared;
-    if (event.rfind("click ", 0) == 0) {
-      Click(event.substr(6).c_str());
-    } else {
-      ASSERT_EQ(event.rfind("key ", 0), 0u);
-      ASSERT_EQ(event.size(), 5u);
-      Key(event[4]);
-    }
-    // Each beam the step cleared has left none of its colour where it was
-    // (on the page shown: beams elsewhere are off the picture anyway).
-    for (int b = 1; b <= kBeamSlots && fs.BeamsCleared > cleared; ++b) {
-      if (fs.BeamActive(b) != 0) continue;
-      const QRect box = WorldBox(fs.BeamX1(b), fs.BeamY1(b), fs.BeamX2(b), fs.BeamY2(b), 1);
-      EXPECT_EQ(CountGreenish(window_->Surface().Image(), box), 0) << "beam " << b;
-    }
-  }
   ASSERT_EQ(fs.FlightStatus, -1);
   EXPECT_EQ(fs.StepNo, 229);
   EXPECT_EQ(Find<QLabel>("LabFuel")->text(), "Fuel: 95");
@@ -337,16 +343,23 @@ TEST_F(MainWindowTest, AWholeFlightEndsOnTheResultsPanelWhichTakesTheName) {
   EXPECT_EQ(CountGreenish(window_->Surface().Image()), 0);
   ExpectMirrored();
 
-  // Finished, every key goes on to the name box, Enter included, and none
-  // flies the ship.
+  // The results panel took the focus to the name box. Finished, every key
+  // goes on to it, Enter included, and none flies the ship.
   auto* name = Find<QLineEdit>("TextOver");
-  name->setFocus();
+  ASSERT_EQ(window_->focusWidget(), name);
+  // The script's last two keys came after the finish: into the name box.
+  EXPECT_EQ(Ctl().TextOver.Text, "ka");
   QSignalSpy enter(name, &QLineEdit::returnPressed);
-  QTest::keyClicks(KeyTarget(), "Ada sk");
+  // Enter presses OK, which makes no code of a one-letter name.
+  Key(Qt::Key_Backspace);
   Key(Qt::Key_Return);
+  EXPECT_EQ(enter.count(), 1);
+  EXPECT_EQ(Find<QLabel>("LabOver(2)")->text(), "Your Code is: ");
+  EXPECT_TRUE(Find("ButOver")->isEnabled());
+  Key(Qt::Key_Backspace);
+  QTest::keyClicks(KeyTarget(), "Ada sk");
   EXPECT_EQ(Ctl().TextOver.Text, "Ada sk");
   EXPECT_EQ(fs.StepNo, 229);
-  EXPECT_EQ(enter.count(), 1);
   // Qt repaints (a blinking cursor, an uncovered window) only show the
   // picture; they do not run the game's repaint, which would empty the box.
   window_->repaint();
@@ -414,6 +427,98 @@ TEST_F(MainWindowTest, ResizingToNothingOrBeyondTheScreenIsQuiet) {
   Click("ButAcc(1)");
   EXPECT_EQ(Fs().StepNo, 3);
   EXPECT_GT(CountColour(window_->Surface().Image(), kShipRgb), 5);
+}
+
+TEST_F(MainWindowTest, TheTitleGivesTheFocusToStartGameWhereAStrayKeyDoesNoHarm) {
+  Open({0.1, 0.5});
+  QWidget* startGame = Find("ButOk(0)");
+  EXPECT_EQ(window_->focusWidget(), startGame);
+  // Neither a key the game ignores nor Enter (discarded while flying) does
+  // anything; Space presses Start Game, which keeps the start position.
+  Key('x');
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(Find("CopyrightFrame(0)")->isVisible());
+  Key(Qt::Key_Space);
+  EXPECT_FALSE(Find("CopyrightFrame(0)")->isVisible());
+  EXPECT_TRUE(Find("ButAcc(1)")->isEnabled());
+  EXPECT_EQ(Fs().StepNo, 1);
+  EXPECT_EQ(Fs().PosX(1), 80.5);
+  EXPECT_EQ(Fs().PosY(1), 13);
+
+  // The title that Restart brings back takes the focus from Restart again.
+  random_.Queue(0.1);
+  random_.Queue(0.2);  // top side: x = 3 + 155 * 0.2
+  Click("ButRestart");
+  EXPECT_EQ(window_->focusWidget(), startGame);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(Fs().PosX(1), 34);
+  EXPECT_FALSE(Find("CopyrightFrame(0)")->isVisible());
+}
+
+// The code for "ab" after the shared whole flight, with the random numbers
+// of tests/replay/golden/finish_code.tail.
+TEST_F(MainWindowTest, EnterInTheNameBoxPressesOk) {
+  ASSERT_NO_FATAL_FAILURE(FlyTheWholeCourse());
+  ASSERT_TRUE(Find("FrameWin")->isVisible());
+  ASSERT_EQ(window_->focusWidget(), Find("TextOver"));
+  for (double r : {0.0, 0.06, 0.5, 0.9999999999999999, 0.14, 0.98, 0.3, 0.7}) random_.Queue(r);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Backspace);
+  QTest::keyClicks(KeyTarget(), "ab");
+  ASSERT_EQ(Ctl().TextOver.Text, "ab");
+  Key(Qt::Key_Enter);
+  EXPECT_EQ(Find<QLabel>("LabOver(2)")->text(), "Your Code is: ABNZ-AHQ-DZHR");
+  EXPECT_FALSE(Find("ButOver")->isEnabled());
+  // OK is disabled now, and so is Enter: no second code.
+  random_.Queue(0.5);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Find<QLabel>("LabOver(2)")->text(), "Your Code is: ABNZ-AHQ-DZHR");
+  EXPECT_EQ(random_.Rnd(), 0.5);
+}
+
+TEST_F(MainWindowTest, TheWindowKeepsTheTopBarAndBothPanelsWhole) {
+  Open({0.1, 0.5});
+  for (const QSize size : {QSize(480, 360), QSize(1, 1), QSize(2000, 200), QSize(300, 1500)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    window_->resize(size);
+    QCoreApplication::processEvents();
+    for (const char* control :
+         {"LabTime", "LabFuel", "ButRotate(1)", "ButRotate(0)", "ButAcc(0)", "ButAcc(1)",
+          "ButRestart", "ButExit", "CopyrightFrame(0)", "FrameWin"}) {
+      SCOPED_TRACE(control);
+      EXPECT_TRUE(window_->rect().contains(Find(control)->geometry())) << window_->size().width();
+    }
+    // The game drew at the size the window took.
+    EXPECT_EQ(window_->Surface().Image().size(), window_->size() * window_->devicePixelRatio());
+  }
+}
+
+TEST_F(MainWindowTest, StartUpsLeftTopAndHeightAreTheUnmaximisedPlacement) {
+  Create({0.1, 0.5});
+  window_->ShowAndStart();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Form().Started(); }));
+  ASSERT_TRUE(window_->isMaximized());
+  const QSize maximised = window_->size();
+
+  const double dpi = window_->logicalDpiX();
+  const QSize placed(TwipsToPixels(9600, dpi), TwipsToPixels(7330, dpi));
+  ASSERT_NE(placed, maximised);
+  window_->showNormal();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->size() == placed; })) << window_->width();
+  EXPECT_EQ(window_->frameGeometry().topLeft(), window_->screen()->geometry().topLeft());
+  EXPECT_EQ(window_->Surface().Image().size(), placed * window_->devicePixelRatio());
+  // Maximised and restored again, the window keeps what it had.
+  window_->resize(placed + QSize(30, 20));
+  window_->showMaximized();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->size() == maximised; }));
+  window_->showNormal();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->size() == placed + QSize(30, 20); }));
+
+  // A window shown at another size takes the placement at start-up itself.
+  Open({0.1, 0.5});
+  EXPECT_EQ(window_->size(), placed);
+  EXPECT_EQ(window_->frameGeometry().topLeft(), window_->screen()->geometry().topLeft());
 }
 
 }  // namespace

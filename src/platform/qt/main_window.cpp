@@ -79,6 +79,12 @@ constexpr std::pair<const char*, const char*> kAccessibleNames[] = {
     {"ButOver", "OK, make my code"},
 };
 
+// Placed by the platform, not by its own geometry.
+bool FillsOrLeavesTheScreen(const QWidget& w) {
+  return (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) !=
+         0;
+}
+
 // The character code the game's key handler is told: the typed character's
 // code point, 13 for Enter; 0 for keys that type nothing.
 int KeyAscii(const QKeyEvent& event) {
@@ -257,6 +263,10 @@ void MainWindow::BuildWidgets() {
   // The typed name goes to the game as it is typed, so every handler finds it.
   connect(text_over_, &QLineEdit::textEdited, this,
           [this](const QString& text) { form_.Ctl().TextOver.Text = text.toStdString(); });
+  // Enter in the name box presses OK. Key preview has seen the key first: it
+  // reaches the box only when the game let it through.
+  connect(text_over_, &QLineEdit::returnPressed, this,
+          [this] { Run([this] { form_.Click(ControlId::ButOver); }); });
 }
 
 void MainWindow::BuildAids() {
@@ -347,6 +357,8 @@ void MainWindow::LayOut() {
                    TwipsToPixels(d.width, dpi), TwipsToPixels(kAidHeight, dpi));
     w->setFont(DesignFont(DesignOf("ButExit").Font));
   }
+
+  SetMinimumFromDesign(dpi);
   fitted_captions_.clear();
   for (const ControlDesign& d : WindowDesign()) {
     QWidget* w = findChild<QWidget*>(ToQString(d.Name));
@@ -363,6 +375,18 @@ void MainWindow::LayOut() {
     }
   }
   FitCaptions();
+}
+
+void MainWindow::SetMinimumFromDesign(double dpi) {
+  // Everything placed on the window itself: the top bar, the spare label and
+  // the two panels. The explosion picture moves with the flight.
+  QRect used;
+  for (const ControlDesign& d : WindowDesign()) {
+    if (d.Parent != Container::Window || d.Kind == ControlKind::Picture) continue;
+    used = used.united(DesignRect(d, dpi));
+  }
+  // The margin the design leaves at the left and top, on the other sides too.
+  setMinimumSize(used.right() + 1 + used.left(), used.bottom() + 1 + used.top());
 }
 
 void MainWindow::FitCaptions() {
@@ -388,6 +412,31 @@ void MainWindow::Start() {
   start_pending_ = false;
   ResizeSurface();
   Run([this] { form_.Form_Load(); });
+  PlaceAsStartUpSays();
+  // The first focus is on Start Game: Space there starts the flight shown,
+  // where on Restart it would throw the start position away.
+  if (but_ok_[0]->isVisibleTo(this) && but_ok_[0]->isEnabled()) but_ok_[0]->setFocus();
+}
+
+QRect MainWindow::StartUpPlacement() {
+  // Left and top place the window's frame on the screen; width and height
+  // are the client area's, as the design size is.
+  const FormProps& form = form_.Ctl().Form;
+  const double dpi = logicalDpiX();
+  const QPoint origin = screen() != nullptr ? screen()->geometry().topLeft() : QPoint();
+  return QRect(origin + QPoint(TwipsToPixels(form.Left, dpi), TwipsToPixels(form.Top, dpi)),
+               QSize(TwipsToPixels(form.Width, dpi), TwipsToPixels(form.Height, dpi)));
+}
+
+void MainWindow::PlaceAsStartUpSays() {
+  if (FillsOrLeavesTheScreen(*this)) {
+    placement_pending_ = true;
+    return;
+  }
+  placement_pending_ = false;
+  const QRect place = StartUpPlacement();
+  move(place.topLeft());
+  resize(place.size());
 }
 
 void MainWindow::Run(const std::function<void()>& handler) {
@@ -423,12 +472,18 @@ void MainWindow::Mirror() {
     MirrorButton(b.widget, c.Button(b.id), b.id == c.DefaultButton);
   }
 
+  // A panel that comes up takes the focus: the title to Start Game, the
+  // results to the name box.
+  const bool titleComesUp = c.CopyrightFrame0.Visible && copyright_frame_->isHidden();
+  const bool resultsComeUp = c.FrameWin.Visible && frame_win_->isHidden();
   const QString frameCaption = ToQString(c.CopyrightFrame0.Caption);
   copyright_frame_->SetCaption(frameCaption);
   SetShown(copyright_frame_, c.CopyrightFrame0.Visible);
   const QString winCaption = ToQString(c.FrameWin.Caption);
   frame_win_->SetCaption(winCaption);
   SetShown(frame_win_, c.FrameWin.Visible);
+  if (titleComesUp && but_ok_[0]->isEnabled()) but_ok_[0]->setFocus();
+  if (resultsComeUp) text_over_->setFocus();
 
   const double dpi = logicalDpiX();
   const QRect place(
@@ -527,6 +582,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // The log window goes with the game's window.
   if (log_window_ != nullptr) log_window_->hide();
   QWidget::closeEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Restored from maximised for the first time: to start-up's placement,
+  // once the platform has put back the size it had kept.
+  if (event->type() == QEvent::WindowStateChange && placement_pending_ &&
+      !FillsOrLeavesTheScreen(*this)) {
+    QMetaObject::invokeMethod(this, &MainWindow::PlaceAsStartUpSays, Qt::QueuedConnection);
+  }
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -70,6 +70,7 @@ class MainWindow final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   // Key preview: every key pressed in this window reaches Form_KeyPress before
   // the widget that has the focus.
@@ -108,6 +109,12 @@ class MainWindow final : public QWidget {
   void Run(const std::function<void()>& handler);
   void Mirror();
   void ResizeSurface();
+  // The smallest client size that keeps the top bar and both panels whole.
+  void SetMinimumFromDesign(double dpi);
+  // Start-up's left, top and height: the window's placement when it is not
+  // maximised (now, or once it is first restored).
+  void PlaceAsStartUpSays();
+  QRect StartUpPlacement();
   void OnScreenChanged();
   void EndProgram();
   QWidget* KeyReceiver();
@@ -155,6 +162,8 @@ class MainWindow final : public QWidget {
   bool start_pending_ = false;
   bool screen_connected_ = false;
   bool ending_ = false;
+  // Start-up's placement waits for the window to leave the maximised state.
+  bool placement_pending_ = false;
 };
 
 }  // namespace taldrift
