@@ -97,6 +97,9 @@ TEST_F(AidsWindowTest, AllOffAtStartAndTheVectorsPaintAboveThePictureOnly) {
 }
 
 TEST_F(AidsWindowTest, TrueAnglesCentreThePageAndOffRestoresTheOriginalPicture) {
+  // Wider than the page's proportions (start-up set the window's own height).
+  window_->resize(1000, 560);
+  QTRY_COMPARE(window_->size(), QSize(1000, 560));
   Key('a');
   Key('a');
   window_->Form().Form_Paint();  // the full redraw the switch will also do
@@ -107,7 +110,7 @@ TEST_F(AidsWindowTest, TrueAnglesCentreThePageAndOffRestoresTheOriginalPicture) 
   Key(Qt::Key_F3);
   EXPECT_TRUE(window_->TrueAnglesButton()->isChecked());
   EXPECT_EQ(Fs().ScaleX, Fs().ScaleY);
-  EXPECT_LT(Fs().ScaleX, scaleX);  // 1000 x 700 is wider than the page
+  EXPECT_LT(Fs().ScaleX, scaleX);  // 1000 x 560 is wider than the page
   EXPECT_GT(Fs().OffsetX, 0);
   EXPECT_EQ(Fs().OffsetY, 0);
   // The room left and right of the page is covered, above the picture.
