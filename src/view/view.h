@@ -19,7 +19,8 @@ inline constexpr int kThickPen = 2;  // outlines, flames, obstacles
 // The ship at heading 0, nose up, in world units about its position: body
 // points 1 to 5, flame roots and tips 6 to 11.
 inline constexpr double kShapeX[kShapePoints] = {0, -1, 1, -0.5, 0.5, -0.5, -0.5, 0, 0, 0.5, 0.5};
-inline constexpr double kShapeY[kShapePoints] = {-1.5, 1.5, 1.5, 0.5, 0.5, 1.5, 2.5, 1.5, 3, 1.5, 2.5};
+inline constexpr double kShapeY[kShapePoints] = {-1.5, 1.5, 1.5, 0.5, 0.5, 1.5,
+                                                 2.5,  1.5, 3,   1.5, 2.5};
 inline constexpr int kBodyPoints = 5;
 
 inline constexpr Colour kFlameSide = Rgb(255, 0, 0);

@@ -53,11 +53,10 @@ struct Error {
 
 }  // namespace script
 
-using ScriptEvent =
-    std::variant<script::Skip, script::Seed, script::Random, script::Area, script::Load,
-                 script::Paint, script::Click, script::Key, script::Type, script::State,
-                 script::History, script::Ops, script::Aids, script::Log,
-                 script::Proportions, script::Error>;
+using ScriptEvent = std::variant<script::Skip, script::Seed, script::Random, script::Area,
+                                 script::Load, script::Paint, script::Click, script::Key,
+                                 script::Type, script::State, script::History, script::Ops,
+                                 script::Aids, script::Log, script::Proportions, script::Error>;
 
 // The largest width or height that `area` accepts, in millimetres. With it
 // every coordinate the game computes stays a finite double.
