@@ -9,6 +9,8 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include "bench_flight.h"
 #include "iteration_times.h"
@@ -20,6 +22,16 @@ namespace taldrift::bench {
 namespace {
 
 using Clock = IterationTimes::Clock;
+
+// One timed burn from `before`: the flight put back, then the burn and `after`
+// (what the window does next for the aids). Returns the seconds from the burn on.
+double TimedBurn(BenchGame& game, const StepSnapshot& before, const std::function<void()>& after) {
+  before.Restore(game.form.State());
+  const Clock::time_point t0 = Clock::now();
+  game.form.ButAcc_Click(1);
+  after();
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 // Arguments: the aids on, and the path (index into kStepPaths). Aids 0: none;
 // 1: true angles; 2: true angles and the velocity triangle; 3: those and the
@@ -47,7 +59,6 @@ void BM_BurnCommandAids(benchmark::State& state) {
   log.Sync();
   before.Restore(fs);
   game.form.Form_Paint();
-  game.surface.Flush();
 
   IterationTimes times;
   const std::function<void()> after = [&] {

@@ -1,6 +1,5 @@
 #include "bench_flight.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace taldrift::bench {
@@ -44,7 +43,6 @@ void BenchGame::StartFlight() {
   QueueTopStart(random, kStartX);
   form.Form_Load();
   form.ButOk_Click(0);
-  surface.Flush();
 }
 
 FlightSummary FlyFullFlight(const FlightState& fs, const CommandSink& give) {
@@ -151,15 +149,6 @@ void StepSnapshot::Restore(FlightState& fs) const {
   fs.VelY = velY;
   fs.ThrustOn(stepNo) = thrustOn;
   for (Int16 b = 1; b <= kBeamSlots; ++b) fs.BeamActive(b) = beamActive[b - 1];
-}
-
-double TimedBurn(BenchGame& game, const StepSnapshot& before, const std::function<void()>& after) {
-  before.Restore(game.form.State());
-  const auto t0 = std::chrono::steady_clock::now();
-  game.form.ButAcc_Click(1);
-  game.surface.Flush();
-  if (after) after();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 }  // namespace taldrift::bench

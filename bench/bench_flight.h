@@ -70,8 +70,8 @@ struct StepPath {
 // a step is tested against the box of each obstacle and of each active beam,
 // and walks the outline or beam whose box it is in; these paths make the
 // most of that.
-//  - beside_beam3: 100 samples in beam 3's box, none touching: the costliest
-//    clean step on the course page.
+//  - beside_beam3: 59 of its 100 samples in beam 3's widened box, none
+//    touching: the costliest clean step on the course page.
 //  - beside_obstacle1: through obstacle 1's box without touching it.
 //  - crash: through obstacle 1's box, touching it, and clearing beam 3.
 inline constexpr StepPath kStepPaths[] = {
@@ -103,11 +103,5 @@ struct StepSnapshot {
   Int16 thrustOn;
   Int16 beamActive[kBeamSlots];
 };
-
-// One timed burn from `before`: the flight put back, then the burn with its
-// painting flushed to the image and `after` (what a front end does next, or
-// nothing). Returns the seconds from the burn on.
-double TimedBurn(BenchGame& game, const StepSnapshot& before,
-                 const std::function<void()>& after = {});
 
 }  // namespace taldrift::bench

@@ -65,10 +65,11 @@ def main():
     for name, r in find(runs, r"^BM_FullRedraw500/").items():
         dpr = name.split("/")[1]
         redraw[dpr] = r["redraw_ms"] * 1e-3
-        check(r["redraw_per_clear"] <= 2.5,
+        check(r["redraw_per_clear"] <= 1.3,
               f"full redraw, dpr {dpr}: {r['redraw_ms']:.2f} ms = "
-              f"{r['redraw_per_clear']:.2f} x the clear ({r['clear_ms']:.2f} ms); at most 2.5 x")
+              f"{r['redraw_per_clear']:.2f} x the clear ({r['clear_ms']:.2f} ms); at most 1.3 x")
 
+    burn_limit = {"beside_beam3": 50e-6, "beside_obstacle1": 110e-6}
     for name, r in find(runs, r"^BM_BurnCommand/").items():
         dpr = re.search(r"dpr:(\d+)", name).group(1)
         t = seconds(r)
@@ -76,6 +77,10 @@ def main():
         check(t < 0.5e-3 and t <= limit,
               f"burn command, {r['label']}, dpr {dpr}: {t * 1e6:.1f} us; "
               f"under 500 us and at most 1/30 of the redraw ({limit * 1e6:.1f} us)")
+        own = burn_limit.get(r["label"])
+        if own is not None:
+            check(t <= own, f"burn command, {r['label']}, dpr {dpr}: {t * 1e6:.1f} us; "
+                            f"at most {own * 1e6:.0f} us")
 
     # With the aids on, the same burn on the same target (dpr 1).
     for name, r in find(runs, r"^BM_BurnCommandAids/").items():
@@ -92,9 +97,16 @@ def main():
               f"{r['p99_us']:.0f} us (99th percentile), {r['max_us']:.0f} us at most, "
               f"{r['over_1ms']:.0f} of {r['entries']:.0f} over 1 ms; 99th percentile under 1 ms")
 
+    # The time step at top speed, per path: the older bound for all, and the bound
+    # each path has since the walks stop past the sample.
+    step_limit = {"beside_beam3": 12e-6, "beside_obstacle1": 8e-6, "crash": 16e-6}
     for name, r in find(runs, r"^BM_AdvanceStep/").items():
         t = seconds(r)
         check(t < 20e-6, f"AdvanceStep at 100 units/s, {r['label']}: {t * 1e6:.2f} us; under 20 us")
+        limit = step_limit.get(r["label"])
+        if limit is not None:
+            check(t <= limit, f"AdvanceStep, {r['label']}: {t * 1e6:.2f} us; "
+                              f"at most {limit * 1e6:.0f} us")
 
     for name, r in find(runs, r"^BM_StartUp/mode:0").items():
         t = seconds(r)
@@ -103,8 +115,9 @@ def main():
 
     for name, r in find(runs, r"^BM_(GameIdle|PlayedFlight)/").items():
         what = "taldrift idle" if "GameIdle" in name else "500-entry flight in the window"
-        check(r["peak_rss_MB"] < 60,
-              f"peak RSS, {what}, screen {r['label']}: {r['peak_rss_MB']:.1f} MB; under 60 MB")
+        check(r["peak_rss_MB"] < 60 or (r["label"] == "3840x2160" and r["peak_rss_MB"] <= 62),
+              f"peak RSS, {what}, screen {r['label']}: {r['peak_rss_MB']:.1f} MB; under 60 MB "
+              f"(62 MB at 3840 x 2160; docs/performance.md, finding 4, says why it is not)")
 
     for name, r in find(runs, r"^BM_GameIdle/").items():
         check(r["idle_cpu_ticks"] == 0 and r["idle_ctx_switches"] == 0,

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench_flight.h"
 #include "flight/flight.h"
 #include "iteration_times.h"
@@ -14,7 +16,8 @@ namespace taldrift::bench {
 
 namespace {
 
-// Counts the samples of a step and those that fall in an obstacle's box.
+// Counts the samples of a step, those that fall in an obstacle's box and those
+// in the widened box of beam 3.
 class SampleCounter final : public SampleListener {
  public:
   explicit SampleCounter(const FlightState& fs) : fs_(fs) {}
@@ -26,9 +29,16 @@ class SampleCounter final : public SampleListener {
         ++inObstacleBox;
       }
     }
+    constexpr Int16 kBeam = 3;
+    const double lowX = std::min(fs_.BeamX1(kBeam), fs_.BeamX2(kBeam)) - 1;
+    const double highX = std::max(fs_.BeamX1(kBeam), fs_.BeamX2(kBeam)) + 1;
+    const double lowY = std::min(fs_.BeamY1(kBeam), fs_.BeamY2(kBeam)) - 1;
+    const double highY = std::max(fs_.BeamY1(kBeam), fs_.BeamY2(kBeam)) + 1;
+    if (SampleX > lowX && SampleY > lowY && SampleX < highX && SampleY < highY) ++inBeam3Box;
   }
   int samples = 0;
   int inObstacleBox = 0;
+  int inBeam3Box = 0;
 
  private:
   const FlightState& fs_;
@@ -36,8 +46,8 @@ class SampleCounter final : public SampleListener {
 
 // Argument: the path (index into kStepPaths). The ship has made all 200 burns
 // and coasts at 100 units per second: 101 samples a second, one unit apart.
-// Each iteration puts back what the step changed (a few fields) and flushes
-// the surface, which the crash path draws on when it erases a beam.
+// Each iteration puts back what the step changed (a few fields); the crash
+// path draws on the surface when it erases a beam.
 void BM_AdvanceStep(benchmark::State& state) {
   const StepPath& path = kStepPaths[state.range(0)];
   state.SetLabel(path.name);
@@ -61,7 +71,6 @@ void BM_AdvanceStep(benchmark::State& state) {
   for (auto _ : state) {
     const IterationTimes::Clock::time_point t0 = IterationTimes::Clock::now();
     AdvanceStep(game, 0);
-    surface.Flush();
     before.Restore(game.fs);
     state.SetIterationTime(times.Add(t0));
   }
@@ -69,6 +78,7 @@ void BM_AdvanceStep(benchmark::State& state) {
   state.counters["median_us"] = times.Median() * 1e6;
   state.counters["samples"] = counter.samples;
   state.counters["in_obstacle_box"] = counter.inObstacleBox;
+  state.counters["in_beam3_box"] = counter.inBeam3Box;
   state.counters["crashed"] = crashed ? 1 : 0;
   state.counters["beams_cleared"] = cleared;
 }

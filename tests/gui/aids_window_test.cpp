@@ -103,7 +103,6 @@ TEST_F(AidsWindowTest, TrueAnglesCentreThePageAndOffRestoresTheOriginalPicture) 
   Key('a');
   Key('a');
   window_->Form().Form_Paint();  // the full redraw the switch will also do
-  window_->Surface().Flush();
   const QImage original = Picture();
   const double scaleX = Fs().ScaleX;
 

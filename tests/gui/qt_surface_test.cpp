@@ -6,8 +6,16 @@
 
 #include <QImage>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "gui_support.h"
+#include "platform/raster/raster_surface.h"
+#include "taldrift/form1.h"
+#include "taldrift/std_random.h"
+#include "tee_surface.h"
 
 namespace taldrift {
 namespace {
@@ -111,6 +119,24 @@ TEST(QtSurfaceTest, MillimetresAndPenWidthsFollowTheScreen) {
   }
 }
 
+// The window copies the picture to the screen and tests keep copies of it;
+// drawing on goes to the surface's own picture, never into such a copy.
+TEST(QtSurfaceTest, ACopyOfThePictureKeepsWhatItShowed) {
+  QtSurface s(PixelsFor(1), 96, 1);
+  s.SetForeColor(kGreen);
+  s.SetDrawWidth(2);
+  s.Line(10, 10, 90, 40);
+  const QImage before = s.Image();
+  const int green = CountColour(before, kGreenRgb);
+  ASSERT_GT(green, 0);
+  s.Line(10, 40, 90, 10);
+  s.SetForeColor(kBlack);
+  s.Cls();
+  s.Line(10, 10, 90, 40);
+  EXPECT_EQ(CountColour(before, kGreenRgb), green);
+  EXPECT_EQ(CountColour(s.Image(), kGreenRgb), 0);
+}
+
 TEST(QtSurfaceTest, ASurfaceWithoutPixelsTakesDrawingQuietly) {
   QtSurface s(QSize(0, 0), 96, 1);
   s.SetForeColor(kGreen);
@@ -132,6 +158,67 @@ TEST(QtSurfaceTest, ASurfaceWithoutPixelsTakesDrawingQuietly) {
   s.Resize(QSize(0, 7), 96, 1);
   s.Line(0, 0, 5, 2);
   EXPECT_TRUE(s.Image().isNull());
+}
+
+class NoHelp final : public HelpViewer {
+ public:
+  void ShowHelp(const std::string&, int) override {}
+};
+
+std::uint64_t HashOf(const QImage& image) {
+  return raster::PictureHash(reinterpret_cast<const raster::Pixel*>(image.constBits()),
+                             image.width(), image.height(),
+                             static_cast<int>(image.bytesPerLine() / 4));
+}
+
+// The window's surface and a plain pixel buffer, as the browser page draws
+// on, fly the shared whole-course flight side by side: after every key, and
+// after a repaint, a resize and a restart, the two pictures hash the same.
+TEST(QtSurfaceTest, TheWindowDrawsTheSamePixelsAsAPlainBuffer) {
+  for (double dpr : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(testing::Message() << "dpr " << dpr);
+    QtSurface window(PixelsFor(dpr), 96, dpr);
+    const QSize size = PixelsFor(dpr);
+    std::vector<raster::Pixel> pixels(static_cast<std::size_t>(size.width() * size.height()));
+    RasterSurface plain({pixels.data(), size.width(), size.height(), size.width()}, dpr,
+                        96 / 25.4 * dpr);
+    plain.SetPartialRedraw(false);
+    test::TeeSurface tee(window, plain);
+    StdRandom random;
+    random.Queue(0.1);
+    random.Queue(0.1);
+    NoHelp help;
+    Form1 form(tee, random, help);
+    const auto same = [&](const std::string& what) {
+      EXPECT_EQ(HashOf(window.Image()),
+                raster::PictureHash(pixels.data(), size.width(), size.height(), size.width()))
+          << what;
+    };
+    form.Form_Load();
+    form.Click(ControlId::ButOk0);
+    same("start");
+    std::ifstream in(std::string(TALDRIFT_FLIGHTS_DIR) + "/full_course.script");
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+      if (line.size() != 5 || line.rfind("key ", 0) != 0) continue;
+      int code = line[4];
+      form.Form_KeyPress(code);
+      same("key " + std::to_string(++n));
+      if (n == 150) {
+        form.Form_Paint();
+        same("paint");
+      }
+    }
+    ASSERT_EQ(form.State().BeamsCleared, 7);
+    const QSize smaller(size.width() - 37, size.height() - 21);
+    window.Resize(smaller, 96, dpr);
+    plain.SetBuffer({pixels.data(), smaller.width(), smaller.height(), size.width()}, dpr,
+                    96 / 25.4 * dpr);
+    form.Form_Resize();
+    EXPECT_EQ(HashOf(window.Image()),
+              raster::PictureHash(pixels.data(), smaller.width(), smaller.height(), size.width()));
+  }
 }
 
 }  // namespace

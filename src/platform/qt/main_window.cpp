@@ -442,7 +442,6 @@ void MainWindow::PlaceAsStartUpSays() {
 void MainWindow::Run(const std::function<void()>& handler) {
   if (ending_) return;
   handler();
-  surface_.Flush();
   Mirror();
   MirrorAids();
   update();

@@ -1,19 +1,18 @@
 #pragma once
-// The drawing surface on a retained QImage in device pixels. The game draws in
-// millimetres; a millimetre is mm / 25.4 * logical DPI * devicePixelRatio
-// device pixels. Lines are drawn without antialiasing with square caps, so a
-// line drawn again in another colour covers exactly the pixels it covered
-// before: erasing a line by drawing it in the back colour leaves nothing of it.
+// The drawing surface on a retained QImage in device pixels: a RasterSurface over
+// the image's pixels, so the window draws with the same rasterizer as every other
+// front end (docs/raster.md). A millimetre is logical DPI / 25.4 x devicePixelRatio
+// device pixels; lines are drawn without antialiasing with square caps, so a line
+// drawn again in another colour covers exactly the pixels it covered before:
+// erasing a line by drawing it in the back colour leaves nothing of it.
 //
 // The surface needs no window: the window hands it its size and copies the
 // image to the screen.
 
 #include <QImage>
-#include <QPainter>
 #include <QSize>
-#include <memory>
-#include <optional>
 
+#include "platform/raster/raster_surface.h"
 #include "taldrift/surface.h"
 
 namespace taldrift {
@@ -23,7 +22,6 @@ class QtSurface final : public Surface {
   // size: device pixels; logicalDpi: dots per logical inch of the screen;
   // devicePixelRatio: device pixels per logical pixel.
   QtSurface(QSize size, double logicalDpi, double devicePixelRatio);
-  ~QtSurface() override;
 
   QtSurface(const QtSurface&) = delete;
   QtSurface& operator=(const QtSurface&) = delete;
@@ -32,55 +30,38 @@ class QtSurface final : public Surface {
   // is lost; the game redraws it.
   void Resize(QSize size, double logicalDpi, double devicePixelRatio);
 
-  // Finishes any drawing in progress and gives the picture. Null when the
-  // surface has no pixels.
-  const QImage& Image();
-  // Ends the painter so the image can be read or shown.
-  void Flush();
+  // The picture; null when the surface has no pixels. A copy of it keeps what
+  // it shows: the surface draws on a picture of its own from then on.
+  const QImage& Image() const { return image_; }
 
   QSize PixelSize() const { return image_.size(); }
   double LogicalDpi() const { return dpi_; }
-  double DevicePixelRatio() const { return dpr_; }
+  double DevicePixelRatio() const { return raster_.DevicePixelRatio(); }
   // Device pixels per millimetre.
-  double PixelsPerMillimetre() const;
+  double PixelsPerMillimetre() const { return raster_.PixelsPerMillimetre(); }
+  RasterSurface& Raster() { return raster_; }
+  const RasterSurface& Raster() const { return raster_; }
 
   // Surface.
   void Cls() override;
-  void SetBackColor(Colour c) override { back_ = c; }
-  double ScaleWidth() const override;
-  double ScaleHeight() const override;
-  void SetForeColor(Colour c) override { pen_colour_ = c; }
-  void SetDrawWidth(int pixels) override { pen_width_ = pixels; }
+  void SetBackColor(Colour c) override { raster_.SetBackColor(c); }
+  double ScaleWidth() const override { return raster_.ScaleWidth(); }
+  double ScaleHeight() const override { return raster_.ScaleHeight(); }
+  void SetForeColor(Colour c) override { raster_.SetForeColor(c); }
+  void SetDrawWidth(int pixels) override { raster_.SetDrawWidth(pixels); }
   void Line(double x1, double y1, double x2, double y2) override;
-  void SetCurrentPoint(double x, double y) override;
+  void SetCurrentPoint(double x, double y) override { raster_.SetCurrentPoint(x, y); }
   void LineTo(double x, double y) override;
 
  private:
-  // The painter on the image, begun on first use; null when the image has no
-  // pixels, since a painter cannot work on an empty image.
-  QPainter* Painter();
-  void Allocate(QSize size);
-  // A line of a one-pixel pen, in device pixels, in the pen colour.
-  void FillThinLine(QPainter& p, double x1, double y1, double x2, double y2);
-
-  struct Segment {
-    double x1, y1, x2, y2;
-    Colour colour;
-    int width;
-    bool operator==(const Segment&) const = default;
-  };
+  void Allocate(QSize size, double devicePixelRatio);
+  // Before drawing: a picture shared with a copy is copied first, so the copy
+  // keeps what it shows.
+  void Detach();
 
   QImage image_;
-  std::unique_ptr<QPainter> painter_;
   double dpi_;
-  double dpr_;
-  Colour back_{};
-  Colour pen_colour_{};
-  int pen_width_ = 1;
-  double cx_ = 0;
-  double cy_ = 0;
-  // The last segment drawn since the image was last cleared or replaced.
-  std::optional<Segment> last_segment_;
+  RasterSurface raster_;
 };
 
 }  // namespace taldrift

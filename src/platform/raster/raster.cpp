@@ -1,0 +1,79 @@
+#include "platform/raster/raster.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace taldrift::raster {
+
+int PenPixels(int logicalWidth, double devicePixelRatio) {
+  const double ratio =
+      devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1;
+  const double pixels = std::floor(std::max(logicalWidth, 1) * ratio + 0.5);
+  return static_cast<int>(std::clamp(pixels, 1.0, static_cast<double>(kMaxPenPixels)));
+}
+
+SegmentCover::SegmentCover(double x1, double y1, double x2, double y2, int penPixels)
+    : pen_(std::clamp(penPixels, 1, kMaxPenPixels)) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+    return;
+  }
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  // Differences of finite coordinates near the largest doubles overflow; such a
+  // segment has no pixels anyone could see.
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+  xMajor_ = std::fabs(dx) >= std::fabs(dy);
+  double a1 = xMajor_ ? x1 : y1;
+  double b1 = xMajor_ ? y1 : x1;
+  double a2 = xMajor_ ? x2 : y2;
+  double b2 = xMajor_ ? y2 : x2;
+  if (a2 < a1) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  a1_ = a1;
+  b1_ = b1;
+  a2_ = a2;
+  slope_ = a2 > a1 ? (b2 - b1) / (a2 - a1) : 0;
+  drawable_ = true;
+}
+
+void FillPixels(Pixel* p, std::size_t n, Pixel colour) {
+  // Blocks of 64 bytes copied from a filled block compile to the widest stores the
+  // target has; a loop of single pixels stays one 4-byte store at a time.
+  constexpr std::size_t kBlock = 16;
+  Pixel block[kBlock];
+  std::fill(block, block + kBlock, colour);
+  std::size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) std::memcpy(p + i, block, sizeof block);
+  for (; i < n; ++i) p[i] = colour;
+}
+
+void FillSegment(Pixel* pixels, int width, int height, int stride, PixelRect clip,
+                 const SegmentCover& segment, Pixel colour) {
+  if (pixels == nullptr) return;
+  const PixelRect area = Intersect(clip, PixelRect{0, 0, width, height});
+  const auto at = [pixels, stride](int x, int y) {
+    return pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
+  };
+  segment.Visit(area, [&](int x, int y, int count, bool vertical) {
+    Pixel* p = at(x, y);
+    if (vertical) {
+      for (int k = 0; k < count; ++k, p += stride) *p = colour;
+    } else {
+      std::fill(p, p + count, colour);
+    }
+  });
+}
+
+std::uint64_t PictureHash(const Pixel* pixels, int width, int height, int stride) {
+  std::uint64_t h = 14695981039346656037u;
+  if (pixels == nullptr) return h;
+  for (int y = 0; y < height; ++y) {
+    const Pixel* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width; ++x) h = (h ^ row[x]) * 1099511628211u;
+  }
+  return h;
+}
+
+}  // namespace taldrift::raster

@@ -1,0 +1,190 @@
+#pragma once
+// The pixel rule of every segment the game draws, in device pixels.
+//
+// A pixel (i, j) covers [i, i + 1) x [j, j + 1); its centre is (i + 0.5, j + 0.5).
+// A segment from (x1, y1) to (x2, y2) with a pen of w whole pixels (w >= 1) is
+// walked along its major axis, the axis on which it is longer (x when |dx| >= |dy|).
+// For an x-major segment, with its ends ordered so that x1 <= x2 and m its slope
+// (0 when it has no length):
+//   - it covers the columns i whose centre X = i + 0.5 lies in [x1 - w/2, x2 + w/2):
+//     the square caps, half the pen beyond each end;
+//   - in column i the centre line is at yc = y1 + (X - x1) * m, and the segment covers
+//     the w rows from top = ceil(yc - w/2 - 0.5) to top + w - 1. yc - 0.5 is taken in
+//     fixed point with 24 fractional bits: c0 = y1 + (0.5 - x1) * m - 0.5 (its value at
+//     column 0) and m are each rounded to a multiple of 2^-24 once, and column i has
+//     c0 + i * m in exact integer arithmetic. (A segment whose c0 lies 2^31 pixels or
+//     more from 0 has no pixel on any buffer and draws nothing.)
+// A y-major segment is the same with the axes swapped. Nothing is blended: every covered
+// pixel takes the pen colour.
+//
+// What follows from it:
+//   - each pixel's membership depends only on its own column (or row) and the segment,
+//     never on which part of the buffer is drawn: drawing through any clip rectangle
+//     sets exactly the covered pixels inside it (clip-invariance);
+//   - the same segment in the same pen covers the same pixels, so drawing it again in the
+//     back colour removes exactly what it drew (the erase property); drawn from its other
+//     end it covers the same pixels too;
+//   - a wider pen covers everything a narrower one does on the same segment.
+// Coordinates may be fractional and lie anywhere, off the buffer too; a segment with a
+// coordinate that is not finite draws nothing.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace taldrift::raster {
+
+// 0xffRRGGBB, the layout of a 32-bit RGB picture (QImage::Format_RGB32).
+using Pixel = std::uint32_t;
+
+constexpr Pixel ToPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return 0xff000000u | (Pixel{r} << 16) | (Pixel{g} << 8) | Pixel{b};
+}
+
+// Pixels [left, right) x [top, bottom).
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  bool Empty() const { return right <= left || bottom <= top; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+inline PixelRect Intersect(PixelRect a, PixelRect b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+// The widest pen drawn; a wider one is drawn this wide.
+inline constexpr int kMaxPenPixels = 64;
+
+// Fractional bits of the fixed-point centre line (see SegmentCover), and how far
+// from pixel 0 its value at column 0 may lie for any pixel to be drawn at all.
+inline constexpr int kFixedBits = 24;
+inline constexpr double kFixedOne = 16777216.0;      // 2^kFixedBits
+inline constexpr double kFixedReach = 2147483648.0;  // 2^31 pixels
+
+// Device pixels of a pen `logicalWidth` logical pixels wide: logicalWidth x ratio,
+// rounded to the nearest whole number with halves rounded up (2 x 1.25 gives 3), and at
+// least 1. A width below 1 counts as 1, as does a ratio that is not a positive number.
+int PenPixels(int logicalWidth, double devicePixelRatio);
+
+// A segment in device pixels and the runs of pixels it covers. Visit(clip, f) calls
+// f(x, y, count, vertical) for every run inside clip: `count` pixels from (x, y) down a
+// column when vertical, along a row otherwise. The runs come column by column (x-major)
+// or row by row (y-major), in increasing order.
+class SegmentCover {
+ public:
+  SegmentCover(double x1, double y1, double x2, double y2, int penPixels);
+
+  template <class F>
+  void Visit(PixelRect clip, F&& f) const;
+
+  // Calls f(tx, ty) for every tile (tiles of `tile` x `tile` pixels from pixel 0)
+  // inside clip that may hold a pixel Visit gives: all that do, and perhaps a few
+  // more beside them. Much cheaper than Visit for a long segment.
+  template <class F>
+  void VisitTiles(PixelRect clip, int tile, F&& f) const;
+
+ private:
+  // The columns (rows for a y-major segment) [first, end) of the clip that the segment
+  // reaches, and the clip's range [bLow, bHigh) across them.
+  struct Span {
+    int first, end, bLow, bHigh;
+  };
+  bool Clipped(PixelRect clip, Span& span) const {
+    if (!drawable_ || clip.Empty()) return false;
+    const double half = pen_ / 2.0;
+    // Whole numbers held in doubles until they are known to lie inside the clip.
+    const double first =
+        std::max(std::ceil(a1_ - half - 0.5), static_cast<double>(xMajor_ ? clip.left : clip.top));
+    const double end = std::min(std::ceil(a2_ + half - 0.5),
+                                static_cast<double>(xMajor_ ? clip.right : clip.bottom));
+    if (!(first < end)) return false;
+    span = {static_cast<int>(first), static_cast<int>(end), xMajor_ ? clip.top : clip.left,
+            xMajor_ ? clip.bottom : clip.right};
+    return true;
+  }
+
+  bool drawable_ = false;
+  bool xMajor_ = true;
+  // Ordered ends on the major axis (a) and the minor axis (b); slope of b over a.
+  double a1_ = 0, b1_ = 0, a2_ = 0, slope_ = 0;
+  int pen_ = 1;
+};
+
+// Sets n pixels from p to colour, many per instruction where the machine can.
+void FillPixels(Pixel* p, std::size_t n, Pixel colour);
+
+// Sets every pixel the segment covers inside clip (and inside the buffer) to colour.
+// pixels may be null when width or height is 0; stride is in pixels.
+void FillSegment(Pixel* pixels, int width, int height, int stride, PixelRect clip,
+                 const SegmentCover& segment, Pixel colour);
+
+// A 64-bit hash of the picture: FNV-1a taking one whole 32-bit pixel at a time,
+// row by row (h = (h ^ pixel) x 1099511628211 from 14695981039346656037); what
+// lies between rows is left out. Front ends compare pictures by it.
+std::uint64_t PictureHash(const Pixel* pixels, int width, int height, int stride);
+
+template <class F>
+void SegmentCover::Visit(PixelRect clip, F&& f) const {
+  Span span;
+  if (!Clipped(clip, span)) return;
+  const int bLow = span.bLow;
+  const int bHigh = span.bHigh;
+  // The centre line in fixed point: kFixedBits fractional bits, taken from its
+  // value at column 0 and the slope, both rounded once, so that every column is
+  // one integer multiply and add away from them, whatever the clip.
+  const double base = b1_ + (0.5 - a1_) * slope_ - 0.5;
+  if (!(std::fabs(base) < kFixedReach)) return;  // no column of any buffer is near it
+  const auto baseFixed = static_cast<std::int64_t>(std::nearbyint(base * kFixedOne));
+  const auto slopeFixed = static_cast<std::int64_t>(std::nearbyint(slope_ * kFixedOne));
+  const std::int64_t halfFixed = static_cast<std::int64_t>(pen_) << (kFixedBits - 1);
+  for (int i = span.first; i < span.end; ++i) {
+    // top = ceil(centre - 0.5 - w / 2), in whole pixels.
+    const std::int64_t edge = baseFixed + i * slopeFixed - halfFixed;
+    const std::int64_t top = (edge + (std::int64_t{1} << kFixedBits) - 1) >> kFixedBits;
+    const std::int64_t from = std::max<std::int64_t>(top, bLow);
+    const std::int64_t to = std::min<std::int64_t>(top + pen_, bHigh);
+    if (from >= to) continue;
+    const auto j = static_cast<int>(from);
+    const auto count = static_cast<int>(to - from);
+    if (xMajor_) {
+      f(i, j, count, true);
+    } else {
+      f(j, i, count, false);
+    }
+  }
+}
+
+template <class F>
+void SegmentCover::VisitTiles(PixelRect clip, int tile, F&& f) const {
+  Span span;
+  if (!Clipped(clip, span)) return;
+  const double half = pen_ / 2.0;
+  const int iFirst = span.first;
+  const int iLast = span.end - 1;
+  for (int t = iFirst / tile; t <= iLast / tile; ++t) {
+    const int from = std::max(t * tile, iFirst);
+    const int to = std::min(t * tile + tile - 1, iLast);
+    // The centre line at the two outer columns of this stretch, widened by the pen
+    // and a pixel for the rounding.
+    const double c1 = b1_ + (from + 0.5 - a1_) * slope_;
+    const double c2 = b1_ + (to + 0.5 - a1_) * slope_;
+    const double low = std::max(std::min(c1, c2) - half - 1, static_cast<double>(span.bLow));
+    const double high = std::min(std::max(c1, c2) + half + 1, static_cast<double>(span.bHigh - 1));
+    if (!(low <= high)) continue;
+    for (int u = static_cast<int>(low) / tile; u <= static_cast<int>(high) / tile; ++u) {
+      if (xMajor_) {
+        f(t, u);
+      } else {
+        f(u, t);
+      }
+    }
+  }
+}
+
+}  // namespace taldrift::raster

@@ -1,0 +1,165 @@
+#pragma once
+// RasterSurface: the game's drawing surface over a 32-bit pixel buffer that the
+// caller owns. The desktop window and the browser page both draw through it, so
+// one flight gives the same pixels on both.
+//
+//   using taldrift::raster::Pixel;              // 0xffRRGGBB (QImage::Format_RGB32)
+//   std::vector<Pixel> buffer(width * height);
+//   RasterSurface s({buffer.data(), width, height, width}, dpr, pixelsPerMm);
+//   game draws through s (it is a taldrift::Surface);
+//   the caller shows the buffer.
+//
+// - Buffer: pointer, width and height in device pixels, stride in pixels (>= width).
+//   The pointer may be null when width or height is 0; the surface then draws nothing
+//   and its size is 0 by 0 millimetres. The surface never allocates, resizes or
+//   frees it and never reads it back except to decide what to redraw (below).
+// - Millimetres to device pixels: a coordinate c in millimetres is c x pixelsPerMm
+//   device pixels (pixelsPerMm = logical DPI / 25.4 x dpr). ScaleWidth() and
+//   ScaleHeight() are the buffer's width and height divided by pixelsPerMm.
+// - Pens: SetDrawWidth(n) is n logical pixels; the line is raster::PenPixels(n, dpr)
+//   device pixels wide (n x dpr, halves rounded up, at least 1).
+// - Every segment is rasterised by the rule in raster.h: square caps, no blending,
+//   fractional and off-buffer coordinates, the same pixels whatever the clip.
+// - Cls() fills the buffer (inside the clip) with the back colour and moves the
+//   current point to (0, 0).
+// - SetBuffer(): a new buffer or new geometry; what was drawn before is forgotten and
+//   the pixels are taken as they are (call Cls() to clear them).
+//   MoveBuffer(): the same picture at a new address (a copy-on-write copy, say).
+// - SetClip(): from now on only pixels inside the rectangle change.
+// - Partial redraw (on unless SetPartialRedraw(false)): the game redraws its course
+//   over the picture at every refresh. The surface remembers every segment drawn since
+//   the last clear and skips one that comes again in the colour it last had while no
+//   pixel in the 64 x 64 tiles it lies in has changed since. Where one did, the segment
+//   is drawn again, and only the tiles where that redraw itself changed a pixel count
+//   as changed. So the picture is always pixel for pixel what drawing every segment
+//   would give; only the work differs (docs/raster.md). The memory is dropped by Cls(),
+//   SetBuffer() and SetClip(), and not kept while a clip is set. So nothing else may
+//   write into the buffer while the surface draws on it (draw overlays on a copy, or
+//   call SetBuffer() afterwards).
+// - raster::PictureHash() hashes a buffer, for comparing pictures across front ends.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/raster/raster.h"
+#include "taldrift/surface.h"
+
+namespace taldrift {
+
+class RasterSurface final : public Surface {
+ public:
+  using Pixel = raster::Pixel;
+
+  struct Buffer {
+    Pixel* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // pixels from one row to the next
+  };
+
+  RasterSurface(Buffer buffer, double devicePixelRatio, double pixelsPerMillimetre);
+
+  void SetBuffer(Buffer buffer, double devicePixelRatio, double pixelsPerMillimetre);
+  void MoveBuffer(Pixel* pixels);
+  const Buffer& Pixels() const { return buffer_; }
+  double DevicePixelRatio() const { return dpr_; }
+  double PixelsPerMillimetre() const { return per_mm_; }
+
+  void SetClip(raster::PixelRect clip);
+  void ResetClip();
+  raster::PixelRect Clip() const { return clip_; }
+
+  Colour BackColor() const { return back_; }
+
+  void SetPartialRedraw(bool on);
+  bool PartialRedraw() const { return partial_; }
+  // Segments skipped because their pixels were known to hold their colour already,
+  // since the surface was made; for tests and benchmarks.
+  std::uint64_t SkippedSegments() const { return skipped_; }
+  // Segments drawn since the surface was made.
+  std::uint64_t DrawnSegments() const { return drawn_; }
+
+  static Pixel ToPixel(Colour c) { return raster::ToPixel(c.r, c.g, c.b); }
+
+  // Surface.
+  void Cls() override;
+  void SetBackColor(Colour c) override { back_ = c; }
+  double ScaleWidth() const override;
+  double ScaleHeight() const override;
+  void SetForeColor(Colour c) override { pen_colour_ = c; }
+  void SetDrawWidth(int pixels) override { pen_width_ = pixels; }
+  void Line(double x1, double y1, double x2, double y2) override;
+  void SetCurrentPoint(double x, double y) override;
+  void LineTo(double x, double y) override;
+
+ private:
+  raster::PixelRect Whole() const { return {0, 0, buffer_.width, buffer_.height}; }
+
+  // Side of the square tiles that record where pixels changed.
+  static constexpr int kTile = 64;
+  // At most this many segments are remembered between two clears; later ones are
+  // drawn in full every time (a flight draws a few thousand).
+  static constexpr std::size_t kMaxRemembered = 1 << 16;
+  static constexpr std::uint32_t kUnremembered = 0xffffffffu;
+
+  struct Key {
+    std::uint64_t x1, y1, x2, y2;  // the millimetre coordinates' bits
+    int pen;
+    bool operator==(const Key&) const = default;
+  };
+  struct Remembered {
+    Pixel colour;
+    // The number of the paint that last drew it: every pixel of it held `colour`
+    // then, and still does unless a later paint changed a pixel in one of its tiles.
+    std::uint64_t paintedAt;
+    // Its tiles: tile_pool_[firstTile, firstTile + tileCount).
+    std::uint32_t firstTile;
+    std::uint32_t tileCount;
+  };
+  // Open addressing, linear probing; a slot is in use when its generation is gen_,
+  // so forgetting everything is one increment.
+  struct Slot {
+    Key key;
+    std::uint32_t id;
+    std::uint32_t gen;
+  };
+
+  // The remembered segment with this key, or kUnremembered.
+  std::uint32_t Find(const Key& key) const;
+  void Insert(const Key& key, std::uint32_t id);
+  bool Clean(const Remembered& r) const;
+  // Draws the segment and stamps the tiles it changed: with `onlyChanges` the tiles
+  // where a pixel did not hold `colour` yet, otherwise every tile it may cover.
+  // Segment `id` (kUnremembered for none) is then clean in `colour`; when `isNew` the
+  // tiles it may cover are recorded as its own.
+  void Paint(const raster::SegmentCover& cover, Pixel colour, std::uint32_t id, bool isNew,
+             bool onlyChanges);
+  void Forget();
+  bool Remembering() const { return partial_ && clip_ == Whole() && buffer_.pixels != nullptr; }
+  int TileColumns() const { return (buffer_.width + kTile - 1) / kTile; }
+  int TileRows() const { return (buffer_.height + kTile - 1) / kTile; }
+
+  bool partial_ = true;
+  std::vector<Slot> slots_;
+  std::uint32_t gen_ = 1;
+  std::vector<Remembered> remembered_;
+  std::vector<std::uint32_t> tile_pool_;
+  // Per tile: the number of the last paint that changed one of its pixels.
+  std::vector<std::uint64_t> tile_changed_;
+  std::uint64_t paint_no_ = 0;
+  std::uint64_t skipped_ = 0;
+  std::uint64_t drawn_ = 0;
+
+  Buffer buffer_;
+  double dpr_ = 1;
+  double per_mm_ = 1;
+  raster::PixelRect clip_;
+  Colour back_{};
+  Colour pen_colour_{};
+  int pen_width_ = 1;
+  double cx_ = 0;
+  double cy_ = 0;
+};
+
+}  // namespace taldrift
