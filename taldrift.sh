@@ -4,13 +4,18 @@
 #   ./taldrift.sh test   installs what the tests need, builds everything, and runs every
 #                        step (see TEST STEPS below); the last line is the count of
 #                        passed and failed tests, and the exit status is 1 when any failed
+#   ./taldrift.sh web    installs what the page needs, builds taldrift.html (the game in
+#                        one file) and prints where it is
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 # What building and running the game needs, and what only the tests need on top.
 PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-               clang-format dpkg-dev file desktop-file-utils)
+               clang-format dpkg-dev file desktop-file-utils emscripten nodejs)
+# What the page needs (./taldrift.sh web), and its test on top: Debian's Chromium.
+WEB_PACKAGES=(emscripten nodejs python3)
+PAGE_TEST_PACKAGES=(chromium)
 # TALDRIFT_JOBS=N caps the parallel jobs of builds and tests (default: every core).
 JOBS=${TALDRIFT_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # The formatting is checked with this clang-format major version (docs/conventions.md).
@@ -29,6 +34,14 @@ install_missing() {  # install_missing PACKAGE...
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# npm for the page's test. Debian's nodejs comes without it (its npm is a
+# package of its own); a Node from elsewhere brings its own, and Debian's npm
+# would not install beside it.
+install_npm() {
+  command -v npm >/dev/null 2>&1 && return 0
+  install_missing npm
+}
+
 configure() {  # configure DIR [cmake options...]
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALDRIFT_WERROR=ON "$@" >/dev/null
@@ -37,6 +50,27 @@ configure() {  # configure DIR [cmake options...]
 build() {  # build DIR [cmake options...]: every target
   configure "$@"
   cmake --build "$1" -j "$JOBS"
+}
+
+# The WebAssembly build in build-wasm: the core and taldrift-replay.js for Node,
+# with Debian's emscripten. Its optimiser runs on Node and needs acorn, which
+# Debian keeps under /usr/share/nodejs. The system libraries come prebuilt with
+# the package, so the first build builds none of them.
+build_wasm() {  # build_wasm [cmake options...]
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  emcmake cmake -S . -B build-wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALDRIFT_WERROR=ON \
+    "$@" >/dev/null
+  cmake --build build-wasm -j "$JOBS"
+}
+
+# The native build's option for the sameness tests (tests/wasm): the WebAssembly
+# driver when its build passed, else none, so that a stale one is never compared.
+wasm_replay_option() {
+  if grep -q "^wasm-build passed " "$WORK/steps"; then
+    echo "-DTALDRIFT_WASM_REPLAY=$PWD/build-wasm/src/platform/headless/taldrift-replay.js"
+  else
+    echo "-DTALDRIFT_WASM_REPLAY="
+  fi
 }
 
 # ---------------------------------------------------------------------------
@@ -189,8 +223,31 @@ check_deb() {
   tests/install/check_install.sh deb "$deb"
 }
 
+# The page from build-wasm (./taldrift.sh web prints its path).
+PAGE=build-wasm/src/platform/web/taldrift.html
+
+# The page in Debian's Chromium (tests/web/page_test.mjs), with puppeteer-core
+# from the lockfile; the native driver of the normal build is what its flights
+# are held against. Its counts are the test runner's.
+run_page_tests() {
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  local status=0
+  TALDRIFT_PAGE="$PAGE" TALDRIFT_REPLAY=build/src/platform/headless/taldrift-replay \
+    node --test-reporter=spec --test-reporter-destination=stdout \
+    --test-reporter=tap --test-reporter-destination="$WORK/page.tap" tests/web/page_test.mjs \
+    || status=1
+  local passed failed
+  passed=$(grep -oE '^# pass [0-9]+' "$WORK/page.tap" | grep -oE '[0-9]+$' || echo 0)
+  failed=$(grep -oE '^# fail [0-9]+' "$WORK/page.tap" | grep -oE '[0-9]+$' || echo 0)
+  count "$passed" "$failed"
+  return $status
+}
+
 run_all_steps() {
-  step build build build -DTALDRIFT_SANITIZE=OFF -DTALDRIFT_BUILD_TESTS=ON -DTALDRIFT_BUILD_BENCH=ON
+  # The WebAssembly driver first: the normal build's tests compare their driver with it.
+  step wasm-build build_wasm
+  step build build build -DTALDRIFT_SANITIZE=OFF -DTALDRIFT_BUILD_TESTS=ON \
+    -DTALDRIFT_BUILD_BENCH=ON "$(wasm_replay_option)"
   step tests after build run_tests build
   step deb after build check_deb
   step sanitize-build build build-sanitize -DTALDRIFT_SANITIZE=ON -DTALDRIFT_BUILD_TESTS=ON \
@@ -198,6 +255,7 @@ run_all_steps() {
   step sanitize-tests after sanitize-build run_tests build-sanitize ASAN_OPTIONS=detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1
   step fuzz run_fuzz
+  step page-tests after wasm-build after build run_page_tests
   step format check_format
 }
 
@@ -211,15 +269,22 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
       exec ./build/src/platform/qt/taldrift
       ;;
     test)
-      install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+      install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
+        "${PAGE_TEST_PACKAGES[@]}"
+      install_npm
       WORK=$(mktemp -d)
       trap 'rm -rf "$WORK"' EXIT
       : >"$WORK/steps"
       run_all_steps
       summary
       ;;
+    web)
+      install_missing "${WEB_PACKAGES[@]}"
+      build_wasm
+      echo "$PWD/$PAGE"
+      ;;
     *)
-      echo "usage: $0 play | test" >&2
+      echo "usage: $0 play | test | web" >&2
       exit 2
       ;;
   esac

@@ -2,6 +2,7 @@
 
 #include "course/course.h"
 #include "flight/flight.h"
+#include "numeric/trig.h"
 #include "taldrift/prediction.h"
 
 namespace taldrift {
@@ -12,8 +13,9 @@ StepMotion PredictStep(const Kinematics& start, double headingRad, double accele
   const double vy0 = start.VelY;
 
   const double theta = headingRad;
-  m.End.VelX = vx0 + acceleration * std::sin(theta);
-  m.End.VelY = vy0 - acceleration * std::cos(theta);
+  const SinCos thrust = PortableSinCos(theta);
+  m.End.VelX = vx0 + acceleration * thrust.sin;
+  m.End.VelY = vy0 - acceleration * thrust.cos;
 
   m.MeanX = (vx0 + m.End.VelX) / 2;
   m.MeanY = (vy0 + m.End.VelY) / 2;

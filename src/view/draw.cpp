@@ -1,5 +1,4 @@
-#include <cmath>
-
+#include "numeric/trig.h"
 #include "view/mapping.h"
 #include "view/view.h"
 
@@ -26,8 +25,9 @@ Colour OutlineColour(const FlightState& fs, Int16 flags) {
 }  // namespace
 
 void RotatePoint(double& x, double& y, double angle) {
-  const double x1 = x * std::cos(angle) - y * std::sin(angle);
-  const double y1 = x * std::sin(angle) + y * std::cos(angle);
+  const SinCos t = PortableSinCos(angle);
+  const double x1 = x * t.cos - y * t.sin;
+  const double y1 = x * t.sin + y * t.cos;
   x = x1;
   y = y1;
 }

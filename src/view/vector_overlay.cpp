@@ -12,9 +12,11 @@ namespace taldrift {
 
 namespace {
 
-// Arrow heads: this long on the surface, this far off the shaft (radians).
+// Arrow heads: this long on the surface, turned off the shaft by an angle of
+// 0.45 radians (its cosine and sine).
 constexpr double kHeadMillimetres = 2.5;
-constexpr double kHeadAngle = 0.45;
+constexpr double kHeadCos = 0.9004471023526769;
+constexpr double kHeadSin = 0.43496553411123023;
 // The readout's corner, in millimetres off the ship along each axis.
 constexpr double kReadoutGap = 6;
 
@@ -32,13 +34,17 @@ void AddArrow(VectorOverlay& o, const FlightState& fs, double x1, double y1, dou
   const OverlaySegment shaft = o.segments.back();
   const double dx = shaft.x2 - shaft.x1;
   const double dy = shaft.y2 - shaft.y1;
-  const double length = std::hypot(dx, dy);
+  const double length = std::sqrt(dx * dx + dy * dy);
   if (!(length > 0.01)) return;
-  const double head = kHeadMillimetres;
-  const double back = std::atan2(-dy, -dx);
-  for (double side : {-kHeadAngle, kHeadAngle}) {
-    o.segments.push_back({shaft.x2, shaft.y2, shaft.x2 + head * std::cos(back + side),
-                          shaft.y2 + head * std::sin(back + side), part});
+  // The two strokes point back along the shaft, turned either way by the head
+  // angle; no trigonometry of the platform's library is involved.
+  const double bx = -dx / length;
+  const double by = -dy / length;
+  for (double side : {-1.0, 1.0}) {
+    const double hx = bx * kHeadCos - side * by * kHeadSin;
+    const double hy = side * bx * kHeadSin + by * kHeadCos;
+    o.segments.push_back({shaft.x2, shaft.y2, shaft.x2 + kHeadMillimetres * hx,
+                          shaft.y2 + kHeadMillimetres * hy, part});
   }
 }
 

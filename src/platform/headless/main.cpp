@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string_view>
@@ -68,5 +69,10 @@ int main(int argc, char** argv) {
     std::cerr << "taldrift-replay: cannot open " << arg << ": " << std::strerror(errno) << '\n';
     return taldrift::kExitBadInput;
   }
+  // A directory opens as a stream everywhere, but only some standard libraries
+  // report the failed read (libstdc++); libc++, as in the WebAssembly build,
+  // reads it as an empty script. The driver is told of the failed read either way.
+  std::error_code notDirectory;
+  if (std::filesystem::is_directory(argv[1], notDirectory)) script.setstate(std::ios::badbit);
   return driver.Run(script, std::cout, std::cerr);
 }

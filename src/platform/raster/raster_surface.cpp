@@ -1,11 +1,19 @@
 #include "platform/raster/raster_surface.h"
 
-#include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace taldrift {
 
 namespace {
+
+// The bits of a double, as a key. (std::bit_cast is missing from the libc++ of
+// the WebAssembly build.)
+std::uint64_t Bits(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   h ^= v + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
@@ -128,8 +136,7 @@ void RasterSurface::Line(double x1, double y1, double x2, double y2) {
                         colour);
     return;
   }
-  const Key key{std::bit_cast<std::uint64_t>(x1), std::bit_cast<std::uint64_t>(y1),
-                std::bit_cast<std::uint64_t>(x2), std::bit_cast<std::uint64_t>(y2), pen};
+  const Key key{Bits(x1), Bits(y1), Bits(x2), Bits(y2), pen};
   const std::uint32_t found = Find(key);
   if (found != kUnremembered) {
     const Remembered& r = remembered_[found];

@@ -1,0 +1,29 @@
+#pragma once
+// What the page shows of one control of the design table: its caption or text,
+// whether it is visible, enabled and the default button, its colours, and the
+// place of a picture. The page asks for these by the control's row in the
+// design table after every handler.
+
+#include <optional>
+#include <string_view>
+
+#include "taldrift/controls.h"
+#include "taldrift/layout.h"
+
+namespace taldrift {
+
+struct ControlView {
+  std::string_view Text;  // the caption, or a text box's text
+  bool Visible = true;
+  bool Enabled = true;
+  bool IsDefault = false;
+  std::optional<Colour> ForeColor;
+  std::optional<Colour> BackColor;
+  const Picture* Place = nullptr;  // pictures only
+};
+
+// The control the design row names, as the controls hold it now. Throws
+// std::invalid_argument for a name that is no control.
+ControlView ViewOf(const Controls& controls, std::string_view name);
+
+}  // namespace taldrift

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Fills the page template with everything the page carries inline: the style
+sheet, the help document's title and body, the icons and the explosion
+picture (as data: addresses). Emscripten then puts the program where the
+template says {{{ SCRIPT }}}, and the page needs no other file."""
+
+import argparse
+import base64
+import html
+import re
+import sys
+
+
+def data_url(path, mime):
+    with open(path, "rb") as f:
+        return "data:%s;base64,%s" % (mime, base64.b64encode(f.read()).decode("ascii"))
+
+
+def help_parts(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    title = re.search(r"<title>(.*?)</title>", text, re.S | re.I)
+    body = re.search(r"<body[^>]*>(.*)</body>", text, re.S | re.I)
+    if body is None:
+        sys.exit("make_shell.py: %s has no <body>" % path)
+    name = html.unescape(title.group(1).strip()) if title else "Help"
+    return html.escape(name, quote=True), body.group(1).strip()
+
+
+def main():
+    p = argparse.ArgumentParser()
+    for name in ("template", "style", "help-document", "icon32", "icon64", "explode", "output"):
+        p.add_argument("--" + name, required=True)
+    a = p.parse_args()
+
+    with open(a.template, encoding="utf-8") as f:
+        page = f.read()
+    with open(a.style, encoding="utf-8") as f:
+        style = f.read().strip()
+    title, body = help_parts(a.help_document)
+    values = {
+        "@STYLE@": style,
+        "@HELP_TITLE@": title,
+        "@HELP_BODY@": body,
+        "@ICON32@": data_url(a.icon32, "image/png"),
+        "@ICON64@": data_url(a.icon64, "image/png"),
+        "@EXPLODE@": data_url(a.explode, "image/png"),
+    }
+    # One pass, so that nothing inserted is taken for a placeholder.
+    page = re.sub("|".join(re.escape(k) for k in values), lambda m: values[m.group(0)], page)
+
+    try:
+        with open(a.output, encoding="utf-8") as f:
+            if f.read() == page:
+                return
+    except FileNotFoundError:
+        pass
+    with open(a.output, "w", encoding="utf-8") as f:
+        f.write(page)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,604 @@
+// The page front end of Taldrift. The game itself (Form1, the flight, the
+// drawing into a pixel buffer) runs in WebAssembly; this script builds the
+// window's controls as HTML elements from the game's design table, hands every
+// click, key and resize to the game's handlers and, after each handler, shows
+// the controls' data on the elements and copies the changed part of the
+// picture to the canvas.
+//
+// It is compiled into the same script as the WebAssembly glue (--pre-js), so
+// the exported functions (Module._taldrift_*) and the heap views are in scope.
+
+'use strict';
+
+var Module = typeof Module !== 'undefined' ? Module : {};
+Module.onRuntimeInitialized = function () {
+  TaldriftPage.Open();
+};
+
+var TaldriftPage = (function () {
+  // One inch is 1440 twips and 96 CSS pixels.
+  const kTwipsPerCssPixel = 15;
+  const kCssPixelsPerMillimetre = 96 / 25.4;
+  // Room a button keeps between its caption and its border, in CSS pixels, and
+  // the narrowest a caption is squeezed to before it is cut off, as on the
+  // desktop.
+  const kButtonPadding = 6;
+  const kMinStretch = 0.7;
+  const kEnterKey = 13;
+
+  // What taldrift_control_flags reports, bit by bit.
+  const kVisible = 1;
+  const kEnabled = 2;
+  const kDefault = 4;
+  const kColoured = 8;
+
+  const kKinds = ['Label', 'Button', 'TextBox', 'Frame', 'Picture'];
+  const kParents = [null, 'CopyrightFrame(0)', 'FrameWin'];
+  // Labels whose caption runs over several lines; every other caption is one line.
+  const kWrapped = new Set(['LabCopyright(6)', 'LabOver(0)']);
+  const kFonts = {
+    Sans: 'sans-serif',
+    Arial: 'Arial, "Liberation Sans", Helvetica, sans-serif',
+    Symbols: '"DejaVu Sans", "Noto Sans Symbols2", "Segoe UI Symbol", "Apple Symbols", sans-serif',
+  };
+
+  const asm = Module;
+  let form = null;
+  let canvas = null;
+  let context = null;
+  let controls = [];  // one entry per row of the design table
+  let byName = new Map();
+  let image = null;
+  let shown = { cssWidth: -1, cssHeight: -1, deviceWidth: -1, deviceHeight: -1, ratio: 0 };
+  let exactDeviceSize = null;
+  let resizePending = false;
+  let shownHelpText = null;
+  let running = false;
+  let firstFrameMarked = false;
+
+  // --- Text across the boundary -------------------------------------------
+
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder('utf-8');
+
+  // The text the last text-returning export left, as a JS string. Bytes that
+  // are not valid UTF-8 show as U+FFFD.
+  function ReadText(ptr) {
+    if (ptr === 0) return '';
+    const length = asm._taldrift_text_length();
+    return decoder.decode(HEAPU8.subarray(ptr, ptr + length));
+  }
+
+  // Calls fn(ptr, length) with the UTF-8 of text in the game's memory. Lone
+  // surrogates become U+FFFD on the way, so the game only sees valid UTF-8.
+  function WithText(text, fn) {
+    const bytes = encoder.encode(text);
+    const ptr = asm._malloc(bytes.length + 1);
+    if (ptr === 0) return;
+    try {
+      HEAPU8.set(bytes, ptr);
+      fn(ptr, bytes.length);
+    } finally {
+      asm._free(ptr);
+    }
+  }
+
+  // --- Building the window from the design table --------------------------
+
+  function Design(i) {
+    const name = ReadText(asm._taldrift_design_text(i, 0));
+    const family = ReadText(asm._taldrift_design_text(i, 1));
+    const n = (field) => asm._taldrift_design_number(i, field);
+    return {
+      name,
+      kind: kKinds[n(0)],
+      parent: kParents[n(1)],
+      left: n(2), top: n(3), width: n(4), height: n(5),
+      font: { family, points: n(6), bold: n(7) !== 0 },
+    };
+  }
+
+  function CssPixels(twips) {
+    return Math.round(twips / kTwipsPerCssPixel);
+  }
+
+  function ApplyFont(element, font) {
+    if (!font.family) return;
+    element.style.fontFamily = kFonts[font.family] || (JSON.stringify(font.family) + ', sans-serif');
+    if (font.points > 0) element.style.fontSize = font.points + 'pt';
+    element.style.fontWeight = font.bold ? 'bold' : 'normal';
+  }
+
+  function MakeElement(d) {
+    let element;
+    let text = null;
+    switch (d.kind) {
+      case 'Label':
+        element = document.createElement('div');
+        element.className = kWrapped.has(d.name) ? 'label wrapped' : 'label';
+        text = element.appendChild(document.createElement('span'));
+        break;
+      case 'Button':
+        element = document.createElement('button');
+        element.type = 'button';
+        element.className = 'button';
+        text = element.appendChild(document.createElement('span'));
+        break;
+      case 'TextBox':
+        if (d.name === 'Help') {
+          element = document.createElement('textarea');
+          element.spellcheck = false;
+        } else {
+          element = document.createElement('input');
+          element.type = 'text';
+          element.autocomplete = 'off';
+          element.spellcheck = false;
+          // As many characters as the desktop's line edit takes.
+          element.maxLength = 32767;
+        }
+        element.className = 'textbox';
+        break;
+      case 'Frame':
+        element = document.createElement('div');
+        element.className = 'frame';
+        element.appendChild(document.createElement('div')).className = 'frame-border';
+        text = element.appendChild(document.createElement('span'));
+        text.className = 'frame-caption';
+        break;
+      case 'Picture':
+        element = document.createElement('img');
+        element.className = 'picture';
+        element.alt = '';
+        element.draggable = false;
+        element.src = document.getElementById('explode-picture').getAttribute('src');
+        break;
+    }
+    element.dataset.name = d.name;
+    if (d.kind !== 'Picture') {
+      element.style.left = CssPixels(d.left) + 'px';
+      element.style.top = CssPixels(d.top) + 'px';
+      element.style.width = CssPixels(d.width) + 'px';
+      element.style.height = CssPixels(d.height) + 'px';
+    }
+    ApplyFont(element, d.font);
+    return { design: d, element, text, caption: null, flags: -1, fore: null, back: null,
+             fitted: false };
+  }
+
+  function BuildControls() {
+    const count = asm._taldrift_design_count();
+    for (let i = 0; i < count; ++i) {
+      const c = MakeElement(Design(i));
+      c.index = i;
+      c.id = asm._taldrift_control_id(i);
+      controls.push(c);
+      byName.set(c.design.name, c);
+      const parent = c.design.parent ? byName.get(c.design.parent).element : form;
+      parent.appendChild(c.element);
+    }
+    // The code label's right end lies under the OK button.
+    const ok = byName.get('ButOver');
+    if (ok) ok.element.style.zIndex = '1';
+
+    for (const c of controls) {
+      if (c.design.kind === 'Button') {
+        c.element.addEventListener('click', () => Run(() => asm._taldrift_click(c.id)));
+      }
+    }
+    const name = byName.get('TextOver').element;
+    name.addEventListener('input', () => {
+      WithText(name.value, (ptr, length) => asm._taldrift_set_name(ptr, length));
+    });
+    // What the player types into the information box goes to the game too, so
+    // that the game's next FillInfoText shows as a change and replaces it.
+    const info = byName.get('Help').element;
+    info.addEventListener('input', () => {
+      shownHelpText = info.value.replace(/\n/g, '\r\n');
+      WithText(shownHelpText, (ptr, length) => asm._taldrift_set_info_text(ptr, length));
+    });
+  }
+
+  // --- Captions -----------------------------------------------------------
+
+  // A one-line caption that would not fit its control is narrowed, at the same
+  // size and weight, just enough to fit; past kMinStretch it is cut off.
+  // A caption on a hidden panel has no size yet; it is fitted once it is shown.
+  function FitCaption(c) {
+    c.fitted = true;
+    if (c.text === null || c.design.kind === 'Frame' || kWrapped.has(c.design.name)) return;
+    if (c.element.offsetParent === null) {
+      c.fitted = false;
+      return;
+    }
+    c.text.style.transform = '';
+    const room = c.element.clientWidth - (c.design.kind === 'Button' ? kButtonPadding : 0);
+    const wide = c.text.getBoundingClientRect().width;
+    if (room <= 0 || wide <= room || wide === 0) return;
+    c.text.style.transform = 'scaleX(' + Math.max(room / wide, kMinStretch) + ')';
+  }
+
+  function FitAllCaptions() {
+    for (const c of controls) FitCaption(c);
+  }
+
+  // --- Mirroring the game's controls --------------------------------------
+
+  function Colour(value) {
+    return '#' + value.toString(16).padStart(6, '0');
+  }
+
+  function SetShown(element, visible) {
+    if (element.hidden === visible) element.hidden = !visible;
+  }
+
+  function MirrorControl(c) {
+    const flags = asm._taldrift_control_flags(c.index);
+    const element = c.element;
+    const kind = c.design.kind;
+    if (kind === 'TextBox') {
+      MirrorTextBox(c);
+    } else if (kind === 'Picture') {
+      MirrorPicture(c);
+    } else {
+      const caption = ReadText(asm._taldrift_control_text(c.index));
+      if (caption !== c.caption) {
+        c.caption = caption;
+        c.text.textContent = caption;
+        if (kind === 'Frame') element.classList.toggle('captioned', caption !== '');
+        FitCaption(c);
+      }
+    }
+    if ((flags & kColoured) !== 0) {
+      const fore = Colour(asm._taldrift_control_colour(c.index, 0));
+      const back = Colour(asm._taldrift_control_colour(c.index, 1));
+      if (fore !== c.fore) element.style.color = c.fore = fore;
+      if (back !== c.back) element.style.backgroundColor = c.back = back;
+    }
+    if (flags === c.flags) return;
+    c.flags = flags;
+    SetShown(element, (flags & kVisible) !== 0);
+    if (kind === 'Button') {
+      const enabled = (flags & kEnabled) !== 0;
+      if (element.disabled === enabled) element.disabled = !enabled;
+      element.classList.toggle('default', (flags & kDefault) !== 0);
+    }
+  }
+
+  function MirrorTextBox(c) {
+    const text = ReadText(asm._taldrift_control_text(c.index));
+    if (c.design.name === 'Help') {
+      // Replaced only when the game's text differs from what the box shows, so
+      // the player's edits stay until the game fills the box again.
+      if (text === shownHelpText) return;
+      shownHelpText = text;
+      c.element.value = text.replace(/\r\n/g, '\n');
+      return;
+    }
+    if (c.element.value !== text) c.element.value = text;
+  }
+
+  function MirrorPicture(c) {
+    const mm = (field) => asm._taldrift_control_place(c.index, field);
+    const px = (field) => Math.round(mm(field) * kCssPixelsPerMillimetre) + 'px';
+    const style = c.element.style;
+    const place = [px(0), px(1), px(2), px(3)];
+    if (style.left !== place[0]) style.left = place[0];
+    if (style.top !== place[1]) style.top = place[1];
+    if (style.width !== place[2]) style.width = place[2];
+    if (style.height !== place[3]) style.height = place[3];
+  }
+
+  function Mirror() {
+    const title = ReadText(asm._taldrift_form_caption());
+    if (document.title !== title) document.title = title;
+    const titlePanel = byName.get('CopyrightFrame(0)').element;
+    const resultsPanel = byName.get('FrameWin').element;
+    const titleWasHidden = titlePanel.hidden;
+    const resultsWereHidden = resultsPanel.hidden;
+    for (const c of controls) MirrorControl(c);
+    for (const c of controls) {
+      if (!c.fitted) FitCaption(c);
+    }
+    // A panel that comes up takes the focus, as on the desktop: the title to
+    // Start Game, the results to the name box. The focus moves once the event
+    // being handled is over, so that the key which ended the flight is not
+    // typed into the name box as well.
+    if (titleWasHidden && !titlePanel.hidden) setTimeout(FocusStartGame, 0);
+    if (resultsWereHidden && !resultsPanel.hidden) {
+      setTimeout(() => {
+        const name = byName.get('TextOver').element;
+        if (running && name.offsetParent !== null) name.focus();
+      }, 0);
+    }
+  }
+
+  function FocusStartGame() {
+    const start = byName.get('ButOk(0)').element;
+    if (running && !start.disabled && start.offsetParent !== null) start.focus();
+  }
+
+  // --- The picture --------------------------------------------------------
+
+  // Copies the picture's changed part (all of it when `whole`) to the canvas. A
+  // new picture (a resize) counts as changed all over.
+  function Present(whole) {
+    const width = asm._taldrift_pixel_width();
+    const height = asm._taldrift_pixel_height();
+    const dirty = asm._taldrift_take_dirty() >> 2;
+    if (width === 0 || height === 0) {
+      // A window of no size: the canvas lets go of its pixels too.
+      canvas.width = 0;
+      canvas.height = 0;
+      return;
+    }
+    const ptr = asm._taldrift_pixels();
+    if (image === null || image.data.buffer !== HEAPU8.buffer || image.ptr !== ptr ||
+        image.width !== width || image.height !== height) {
+      const view = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
+      image = new ImageData(view, width, height);
+      image.ptr = ptr;
+      whole = true;
+    }
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      whole = true;
+    }
+    if (whole) {
+      context.putImageData(image, 0, 0);
+    } else if (HEAP32[dirty + 2] > 0 && HEAP32[dirty + 3] > 0) {
+      context.putImageData(image, 0, 0, HEAP32[dirty], HEAP32[dirty + 1], HEAP32[dirty + 2],
+                           HEAP32[dirty + 3]);
+    }
+  }
+
+  // --- Running handlers ---------------------------------------------------
+
+  // Runs one game handler, then brings the page up to date with it.
+  function Run(handler) {
+    if (!running) return 0;
+    const result = handler();
+    Mirror();
+    Present(false);
+    OpenRequestedHelp();
+    if (asm._taldrift_exit_requested()) EndProgram();
+    return result;
+  }
+
+  // --- Size ---------------------------------------------------------------
+
+  function ScheduleResize() {
+    if (resizePending) return;
+    resizePending = true;
+    requestAnimationFrame(() => {
+      resizePending = false;
+      Resize();
+    });
+  }
+
+  // The page's size is the window's: the picture fills it, in device pixels.
+  function Resize() {
+    if (!running) return;
+    const cssWidth = form.clientWidth;
+    const cssHeight = form.clientHeight;
+    const ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+    let deviceWidth = Math.round(cssWidth * ratio);
+    let deviceHeight = Math.round(cssHeight * ratio);
+    // The browser's own count of the canvas's device pixels, where it gives
+    // one, is exact at any fractional ratio. It is taken when it agrees with
+    // the ratio to a pixel: an emulated ratio (the developer tools' device
+    // mode) is not counted in it.
+    const exact = exactDeviceSize;
+    if (exact !== null && exact.css === cssWidth + 'x' + cssHeight &&
+        Math.abs(exact.width - cssWidth * ratio) <= 1 &&
+        Math.abs(exact.height - cssHeight * ratio) <= 1) {
+      deviceWidth = exact.width;
+      deviceHeight = exact.height;
+    }
+    if (cssWidth === shown.cssWidth && cssHeight === shown.cssHeight &&
+        deviceWidth === shown.deviceWidth && deviceHeight === shown.deviceHeight &&
+        ratio === shown.ratio) {
+      return;
+    }
+    shown = { cssWidth, cssHeight, deviceWidth, deviceHeight, ratio };
+    Run(() => asm._taldrift_resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio));
+  }
+
+  function WatchSize() {
+    window.addEventListener('resize', ScheduleResize);
+    const watchRatio = () => {
+      const query = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+      query.addEventListener('change', () => {
+        watchRatio();
+        ScheduleResize();
+      }, { once: true });
+    };
+    watchRatio();
+    if (typeof ResizeObserver === 'function') {
+      const observer = new ResizeObserver((entries) => {
+        const entry = entries[entries.length - 1];
+        const box = entry.devicePixelContentBoxSize;
+        if (!box || box.length === 0) return;
+        exactDeviceSize = {
+          css: form.clientWidth + 'x' + form.clientHeight,
+          width: box[0].inlineSize,
+          height: box[0].blockSize,
+        };
+        ScheduleResize();
+      });
+      try {
+        observer.observe(canvas, { box: 'device-pixel-content-box' });
+      } catch (e) {
+        observer.disconnect();
+      }
+    }
+  }
+
+  // --- Keys ---------------------------------------------------------------
+
+  // The character code the game's key handler is told: the typed character's
+  // code point, 13 for Enter; 0 for keys that type nothing.
+  function KeyAscii(event) {
+    if (event.isComposing) return 0;
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if (!altGraph && (event.ctrlKey || event.metaKey || event.altKey)) return 0;
+    if (event.key === 'Enter') return kEnterKey;
+    const chars = Array.from(event.key || '');
+    return chars.length === 1 ? chars[0].codePointAt(0) : 0;
+  }
+
+  // Key preview: every key pressed in the window reaches Form_KeyPress before
+  // the element that has the focus, which does not get a key the game discards.
+  function OnKeyDown(event) {
+    if (!running || HelpLayer().contains(event.target)) return;
+    const code = KeyAscii(event);
+    if (code === 0) return;
+    const left = Run(() => asm._taldrift_key(code));
+    // Enter presses no button, as on the desktop, where only the default
+    // button takes it (and that one is disabled whenever the game lets Enter
+    // through); a browser would press any focused button. Enter in the name
+    // box presses OK.
+    const enter = left === kEnterKey && running;
+    const enterOnButton = enter && event.target instanceof HTMLButtonElement;
+    const enterOnName = enter && event.target === byName.get('TextOver').element;
+    if (left === 0 || !running || enterOnButton || enterOnName) {
+      event.preventDefault();
+      event.stopPropagation();
+    }
+    if (enterOnName) Run(() => asm._taldrift_click(byName.get('ButOver').id));
+  }
+
+  // --- Help ---------------------------------------------------------------
+
+  function HelpLayer() {
+    return document.getElementById('help-layer');
+  }
+
+  function OpenRequestedHelp() {
+    const ptr = asm._taldrift_take_help_request();
+    if (ptr === 0) return;
+    const name = ReadText(ptr);
+    const body = document.getElementById('help-body');
+    body.replaceChildren();
+    if (name === 'taldrift.hlp') {
+      body.appendChild(document.getElementById('help-document').content.cloneNode(true));
+    } else {
+      const note = body.appendChild(document.createElement('p'));
+      note.textContent = 'There is no help document called "' + name + '".';
+    }
+    const layer = HelpLayer();
+    layer.hidden = false;
+    body.scrollTop = 0;
+    document.getElementById('help-close').focus();
+  }
+
+  function CloseHelp() {
+    HelpLayer().hidden = true;
+  }
+
+  function WatchHelp() {
+    document.getElementById('help-close').addEventListener('click', CloseHelp);
+    HelpLayer().addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') CloseHelp();
+    });
+    // Only jumps within the document are followed.
+    document.getElementById('help-body').addEventListener('click', (event) => {
+      const link = event.target.closest('a[href]');
+      if (!link) return;
+      event.preventDefault();
+      const href = link.getAttribute('href');
+      if (!href.startsWith('#') || href.length < 2) return;
+      const key = decodeURIComponent(href.slice(1));
+      const body = document.getElementById('help-body');
+      for (const a of body.querySelectorAll('[id], a[name]')) {
+        if (a.id === key || a.getAttribute('name') === key) {
+          a.scrollIntoView({ block: 'start' });
+          return;
+        }
+      }
+    });
+  }
+
+  // --- Program start and end ----------------------------------------------
+
+  // Values a test may set before the page loads (window.TaldriftTestHook), to
+  // fly from a known start: `random` numbers in [0, 1) that the next draws
+  // return, as a flight script's `random` line, and a `seed` for the clock
+  // seedings. Nothing else of the game can be reached this way.
+  function ApplyTestHook() {
+    const hook = globalThis.TaldriftTestHook;
+    if (hook === null || typeof hook !== 'object') return;
+    if (Number.isSafeInteger(hook.seed) && hook.seed >= 0) asm._taldrift_fix_seed(hook.seed);
+    if (Array.isArray(hook.random)) {
+      for (const value of hook.random) {
+        if (typeof value === 'number' && value >= 0 && value < 1) asm._taldrift_queue_random(value);
+      }
+    }
+  }
+
+  function StartProgram() {
+    asm._taldrift_start_program();
+    running = true;
+    shown = { cssWidth: -1, cssHeight: -1, deviceWidth: -1, deviceHeight: -1, ratio: 0 };
+    shownHelpText = null;
+    for (const c of controls) {
+      c.caption = null;
+      c.flags = -1;
+      c.fore = c.back = null;
+    }
+    ApplyTestHook();
+    document.getElementById('closed-screen').hidden = true;
+    form.hidden = false;
+    Resize();
+    Run(() => asm._taldrift_load());
+    // The first focus is on Start Game: Space there starts the flight shown,
+    // where Restart would throw the start position away.
+    FocusStartGame();
+    if (!firstFrameMarked) {
+      firstFrameMarked = true;
+      performance.mark('taldrift-first-frame');
+    }
+  }
+
+  // Exit: a page cannot close its own tab, so the program ends into a closed
+  // screen, which can start it again.
+  function EndProgram() {
+    running = false;
+    CloseHelp();
+    asm._taldrift_end_program();
+    image = null;
+    form.hidden = true;
+    const closed = document.getElementById('closed-screen');
+    closed.hidden = false;
+    document.getElementById('play-again').focus();
+  }
+
+  function Open() {
+    // The program is loaded; the benchmark tells this from the first frame.
+    performance.mark('taldrift-ready');
+    form = document.getElementById('form');
+    canvas = document.getElementById('picture');
+    context = canvas.getContext('2d', { alpha: false });
+    BuildControls();
+    WatchSize();
+    WatchHelp();
+    window.addEventListener('keydown', OnKeyDown, true);
+    canvas.addEventListener('pointerup', () => Run(() => asm._taldrift_mouse_up()));
+    // A picture the browser dropped (a tab long in the background, a lost
+    // context) is shown again from the game's retained pixels; the game's own
+    // repaint does not run for it.
+    document.addEventListener('visibilitychange', () => {
+      if (running && document.visibilityState === 'visible') Present(true);
+    });
+    canvas.addEventListener('contextrestored', () => {
+      if (running) Present(true);
+    });
+    document.getElementById('play-again').addEventListener('click', StartProgram);
+    StartProgram();
+    if (document.fonts && document.fonts.ready) document.fonts.ready.then(FitAllCaptions);
+  }
+
+  // Open starts the page; Present shows the retained picture again, which the
+  // benchmark times.
+  return { Open, Present };
+})();

@@ -1,0 +1,240 @@
+// The functions the page's script calls. Each runs one thing of the program
+// and returns plain numbers; a text comes back as a pointer to UTF-8 bytes
+// that stay valid until the next call, with its length from
+// taldrift_text_length().
+
+#include <emscripten/emscripten.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/web/control_view.h"
+#include "platform/web/running_app.h"
+#include "taldrift/layout.h"
+
+using taldrift::ControlView;
+using taldrift::WebApp;
+
+namespace {
+
+std::unique_ptr<WebApp> app;
+std::string text;
+std::int32_t changed[4];
+
+const char* Give(std::string_view value) {
+  text.assign(value);
+  return text.c_str();
+}
+
+const taldrift::ControlDesign* Row(int index) {
+  const auto design = taldrift::WindowDesign();
+  if (index < 0 || static_cast<std::size_t>(index) >= design.size()) return nullptr;
+  return &design[static_cast<std::size_t>(index)];
+}
+
+std::optional<ControlView> View(int index) {
+  const taldrift::ControlDesign* row = Row(index);
+  if (app == nullptr || row == nullptr) return std::nullopt;
+  return taldrift::ViewOf(app->Ctl(), row->Name);
+}
+
+std::string Bytes(const char* data, int length) {
+  if (data == nullptr || length <= 0) return {};
+  return std::string(data, static_cast<std::size_t>(length));
+}
+
+int RgbValue(taldrift::Colour c) { return c.r << 16 | c.g << 8 | c.b; }
+
+}  // namespace
+
+taldrift::WebApp* taldrift::RunningApp() { return app.get(); }
+
+extern "C" {
+
+// --- The design table ---------------------------------------------------------
+
+EMSCRIPTEN_KEEPALIVE int taldrift_design_count() {
+  return static_cast<int>(taldrift::WindowDesign().size());
+}
+
+// field 0: the control's name; 1: its font family.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_design_text(int index, int field) {
+  const taldrift::ControlDesign* row = Row(index);
+  if (row == nullptr) return Give("");
+  return Give(field == 0 ? row->Name : row->Font.Family);
+}
+
+// field 0: kind; 1: container; 2 to 5: left, top, width, height in twips;
+// 6: font size in points; 7: 1 when bold.
+EMSCRIPTEN_KEEPALIVE double taldrift_design_number(int index, int field) {
+  const taldrift::ControlDesign* row = Row(index);
+  if (row == nullptr) return 0;
+  switch (field) {
+    case 0:
+      return static_cast<int>(row->Kind);
+    case 1:
+      return static_cast<int>(row->Parent);
+    case 2:
+      return row->Left;
+    case 3:
+      return row->Top;
+    case 4:
+      return row->Width;
+    case 5:
+      return row->Height;
+    case 6:
+      return row->Font.Points;
+    case 7:
+      return row->Font.Bold ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+// The ControlId of a button's row, -1 for any other control.
+EMSCRIPTEN_KEEPALIVE int taldrift_control_id(int index) {
+  const taldrift::ControlDesign* row = Row(index);
+  if (row == nullptr) return -1;
+  const std::optional<taldrift::ControlId> id = taldrift::ControlFromName(row->Name);
+  return id ? static_cast<int>(*id) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int taldrift_text_length() { return static_cast<int>(text.size()); }
+
+// --- The program ----------------------------------------------------------------
+
+EMSCRIPTEN_KEEPALIVE void taldrift_start_program() { app = std::make_unique<WebApp>(); }
+
+EMSCRIPTEN_KEEPALIVE void taldrift_end_program() { app.reset(); }
+
+EMSCRIPTEN_KEEPALIVE void taldrift_fix_seed(double seed) {
+  if (app != nullptr && seed >= 0 && seed < 0x1p64) {
+    app->Random().FixSeed(static_cast<std::uint64_t>(seed));
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void taldrift_queue_random(double value) {
+  if (app != nullptr && value >= 0 && value < 1) app->Random().Queue(value);
+}
+
+EMSCRIPTEN_KEEPALIVE void taldrift_resize(int cssWidth, int cssHeight, int deviceWidth,
+                                          int deviceHeight, double ratio) {
+  if (app != nullptr) app->Resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio);
+}
+
+EMSCRIPTEN_KEEPALIVE void taldrift_load() {
+  if (app != nullptr) app->Load();
+}
+
+// 1 when the click reached its handler.
+EMSCRIPTEN_KEEPALIVE int taldrift_click(int id) {
+  if (app == nullptr || id < 0 || id > static_cast<int>(taldrift::ControlId::ButOver)) return 0;
+  return app->Form().Click(static_cast<taldrift::ControlId>(id)) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int taldrift_key(int code) { return app != nullptr ? app->Key(code) : 0; }
+
+EMSCRIPTEN_KEEPALIVE void taldrift_mouse_up() {
+  if (app != nullptr) app->Form().Form_MouseUp();
+}
+
+EMSCRIPTEN_KEEPALIVE void taldrift_set_name(const char* data, int length) {
+  if (app != nullptr) app->SetName(Bytes(data, length));
+}
+
+EMSCRIPTEN_KEEPALIVE void taldrift_set_info_text(const char* data, int length) {
+  if (app != nullptr) app->SetInfoText(Bytes(data, length));
+}
+
+EMSCRIPTEN_KEEPALIVE int taldrift_exit_requested() {
+  return app != nullptr && app->Ctl().Form.ExitRequested ? 1 : 0;
+}
+
+// The name of the help document the game asked for since the last call, or null.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_take_help_request() {
+  if (app == nullptr) return nullptr;
+  const std::optional<std::string> name = app->TakeHelpRequest();
+  return name ? Give(*name) : nullptr;
+}
+
+// --- The controls -----------------------------------------------------------------
+
+EMSCRIPTEN_KEEPALIVE const char* taldrift_form_caption() {
+  return Give(app != nullptr ? std::string_view(app->Ctl().Form.Caption) : "Taldrift");
+}
+
+// Bits: 1 visible, 2 enabled, 4 the default button, 8 has colours.
+EMSCRIPTEN_KEEPALIVE int taldrift_control_flags(int index) {
+  const std::optional<ControlView> v = View(index);
+  if (!v) return 0;
+  return (v->Visible ? 1 : 0) | (v->Enabled ? 2 : 0) | (v->IsDefault ? 4 : 0) |
+         (v->ForeColor ? 8 : 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* taldrift_control_text(int index) {
+  const std::optional<ControlView> v = View(index);
+  return Give(v ? v->Text : std::string_view());
+}
+
+// which 0: the fore colour, 1: the back colour, as 0xRRGGBB; -1 when it has none.
+EMSCRIPTEN_KEEPALIVE int taldrift_control_colour(int index, int which) {
+  const std::optional<ControlView> v = View(index);
+  if (!v) return -1;
+  const std::optional<taldrift::Colour>& c = which == 0 ? v->ForeColor : v->BackColor;
+  return c ? RgbValue(*c) : -1;
+}
+
+// A picture's left, top, width or height (field 0 to 3), in millimetres.
+EMSCRIPTEN_KEEPALIVE double taldrift_control_place(int index, int field) {
+  const std::optional<ControlView> v = View(index);
+  if (!v || v->Place == nullptr) return 0;
+  const taldrift::Picture& p = *v->Place;
+  switch (field) {
+    case 0:
+      return p.Left;
+    case 1:
+      return p.Top;
+    case 2:
+      return p.Width;
+    case 3:
+      return p.Height;
+    default:
+      return 0;
+  }
+}
+
+// --- The picture ----------------------------------------------------------------
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* taldrift_pixels() {
+  return app != nullptr ? app->Surface().Bytes() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int taldrift_pixel_width() {
+  return app != nullptr ? app->Surface().PixelWidth() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int taldrift_pixel_height() {
+  return app != nullptr ? app->Surface().PixelHeight() : 0;
+}
+
+// The pixels changed since the last call: left, top, width, height.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty() {
+  const taldrift::raster::PixelRect r =
+      app != nullptr ? app->Surface().TakeChanged() : taldrift::raster::PixelRect{};
+  changed[0] = r.left;
+  changed[1] = r.top;
+  changed[2] = r.Empty() ? 0 : r.right - r.left;
+  changed[3] = r.Empty() ? 0 : r.bottom - r.top;
+  return changed;
+}
+
+// Bytes of the heap in use, for the tests that look for leaks.
+EMSCRIPTEN_KEEPALIVE double taldrift_heap_in_use() {
+  return static_cast<double>(mallinfo().uordblks);
+}
+
+}  // extern "C"

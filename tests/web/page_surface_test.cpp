@@ -1,0 +1,168 @@
+// The page's surface: the rasterizer's pixels in the canvas's byte order, the
+// changed rectangle the page copies, and the picture's size limits.
+
+#include "platform/web/page_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "platform/raster/raster_surface.h"
+
+namespace taldrift {
+namespace {
+
+using raster::Pixel;
+
+// A page of 400 x 300 CSS pixels at a ratio.
+void SizePage(PageSurface& s, double ratio) {
+  s.Resize(400, 300, static_cast<int>(std::lround(400 * ratio)),
+           static_cast<int>(std::lround(300 * ratio)), ratio);
+}
+
+std::size_t Whole(int v) { return static_cast<std::size_t>(v); }
+
+std::vector<std::uint8_t> Copy(const PageSurface& s) {
+  const std::size_t n = Whole(s.PixelWidth()) * Whole(s.PixelHeight()) * 4;
+  return std::vector<std::uint8_t>(s.Bytes(), s.Bytes() + n);
+}
+
+TEST(PageSurfaceTest, PixelsAreTheRasterizersInTheCanvasByteOrder) {
+  // The same drawing on the rasterizer's own surface, pixel for pixel with red
+  // and blue in the order ImageData wants: R, G, B, A.
+  for (const double ratio : {1.0, 1.25, 2.0, 3.0}) {
+    PageSurface page;
+    SizePage(page, ratio);
+    const int w = page.PixelWidth();
+    const int h = page.PixelHeight();
+    std::vector<Pixel> own(Whole(w) * Whole(h));
+    RasterSurface raster({own.data(), w, h, w}, ratio, 96 / 25.4 * ratio);
+
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> mm(-10, 120);
+    for (Surface* s : {static_cast<Surface*>(&page), static_cast<Surface*>(&raster)}) {
+      rng.seed(7);
+      s->SetBackColor(Rgb(1, 2, 3));
+      s->Cls();
+      for (int i = 0; i < 200; ++i) {
+        s->SetForeColor(Rgb(static_cast<int>(rng() % 256), 100, static_cast<int>(rng() % 256)));
+        s->SetDrawWidth(1 + static_cast<int>(rng() % 3));
+        if (i % 3 == 0) {
+          s->LineTo(mm(rng), mm(rng));
+        } else {
+          s->Line(mm(rng), mm(rng), mm(rng), mm(rng));
+        }
+      }
+    }
+    const std::uint8_t* bytes = page.Bytes();
+    int differing = 0;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      const Pixel p = own[i];
+      const std::uint8_t want[4] = {static_cast<std::uint8_t>(p >> 16),
+                                    static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
+                                    0xff};
+      for (int k = 0; k < 4; ++k)
+        differing += bytes[i * 4 + static_cast<std::size_t>(k)] != want[k];
+    }
+    EXPECT_EQ(differing, 0) << "ratio " << ratio;
+    EXPECT_DOUBLE_EQ(page.ScaleWidth(), raster.ScaleWidth());
+  }
+}
+
+TEST(PageSurfaceTest, TheChangedRectangleHoldsEveryChangedPixel) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> mm(-30, 140);
+  for (const double ratio : {1.0, 1.5, 2.5}) {
+    PageSurface s;
+    SizePage(s, ratio);
+    EXPECT_EQ(s.TakeChanged(), (raster::PixelRect{0, 0, s.PixelWidth(), s.PixelHeight()}));
+    EXPECT_TRUE(s.TakeChanged().Empty());
+    for (int i = 0; i < 300; ++i) {
+      const std::vector<std::uint8_t> before = Copy(s);
+      s.SetForeColor(Rgb(static_cast<int>(rng() % 256), 255, 0));
+      s.SetDrawWidth(1 + static_cast<int>(rng() % 4));
+      s.Line(mm(rng), mm(rng), mm(rng), mm(rng));
+      const raster::PixelRect r = s.TakeChanged();
+      const std::vector<std::uint8_t> after = Copy(s);
+      EXPECT_GE(r.left, 0);
+      EXPECT_GE(r.top, 0);
+      EXPECT_LE(r.right, s.PixelWidth());
+      EXPECT_LE(r.bottom, s.PixelHeight());
+      for (int y = 0; y < s.PixelHeight(); ++y) {
+        for (int x = 0; x < s.PixelWidth(); ++x) {
+          const std::size_t at = (Whole(y) * Whole(s.PixelWidth()) + Whole(x)) * 4;
+          const bool changed = std::memcmp(&before[at], &after[at], 4) != 0;
+          const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+          ASSERT_TRUE(!changed || inside) << "pixel " << x << "," << y << " ratio " << ratio;
+        }
+      }
+    }
+    s.Cls();
+    EXPECT_EQ(s.TakeChanged(), (raster::PixelRect{0, 0, s.PixelWidth(), s.PixelHeight()}));
+  }
+}
+
+TEST(PageSurfaceTest, SegmentsOffThePictureOrNotFiniteChangeNothing) {
+  PageSurface s;
+  SizePage(s, 2);
+  s.TakeChanged();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  s.SetForeColor(Rgb(255, 255, 255));
+  s.Line(-1e9, -1e9, -5e8, -1e9);
+  s.Line(1e300, 5, 2e300, 6);
+  s.Line(0, 0, inf, 10);
+  s.Line(nan, 1, 2, 3);
+  EXPECT_TRUE(s.TakeChanged().Empty());
+}
+
+TEST(PageSurfaceTest, PictureSizesFromNothingToMoreThanIsKept) {
+  struct Case {
+    int cssW, cssH, devW, devH;
+    double ratio;
+    int wantW, wantH;  // -1: only the limits apply
+  };
+  const Case cases[] = {
+      {1280, 800, 1280, 800, 1, 1280, 800},
+      {1001, 601, 1101, 661, 1.1, 1101, 661},
+      {0, 0, 0, 0, 1, 0, 0},
+      {500, 0, 500, 0, 2, 0, 0},
+      {300, 200, 900, 600, std::numeric_limits<double>::quiet_NaN(), 900, 600},
+      {3840, 2160, 11520, 6480, 3, -1, -1},
+      {20000, 12000, 40000, 24000, 2, -1, -1},
+      {100000, 10, 100000, 10, 1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    PageSurface s;
+    s.Resize(c.cssW, c.cssH, c.devW, c.devH, c.ratio);
+    const double area = static_cast<double>(s.PixelWidth()) * s.PixelHeight();
+    EXPECT_LE(s.PixelWidth(), PageSurface::kMaxSide);
+    EXPECT_LE(s.PixelHeight(), PageSurface::kMaxSide);
+    EXPECT_LE(area, PageSurface::kMaxPixels);
+    if (c.wantW >= 0) {
+      EXPECT_EQ(s.PixelWidth(), c.wantW) << c.cssW << " x " << c.cssH;
+      EXPECT_EQ(s.PixelHeight(), c.wantH) << c.cssW << " x " << c.cssH;
+    } else {
+      // Kept smaller, it still spans the window's millimetres.
+      EXPECT_GT(area, 0);
+      EXPECT_NEAR(s.ScaleWidth() / (c.cssW * 25.4 / 96), 1, 0.002) << c.cssW << " x " << c.cssH;
+      EXPECT_LT(s.DevicePixelRatio(), c.ratio);
+    }
+    if (area == 0) {
+      EXPECT_EQ(s.Bytes(), nullptr);
+      EXPECT_EQ(s.ScaleWidth(), 0);
+      s.Line(0, 0, 10, 10);
+      s.Cls();
+      EXPECT_TRUE(s.TakeChanged().Empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace taldrift

@@ -1,0 +1,420 @@
+// taldrift.html in Debian's Chromium, headless: a whole flight to its code,
+// a crash, Restart, resizes, keys, help, Exit, and the window's limits. The
+// flights are held against the native taldrift-replay event by event.
+//
+//   node page_test.mjs   (TALDRIFT_PAGE, TALDRIFT_REPLAY, CHROMIUM override the paths)
+
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  AreaEvent, Click, Control, Count, LaunchBrowser, NativeStates, OpenPage, PlayEvent, Scan, ScriptEvents,
+  Strays, WorldBox, kBeam, kShip, kTrail, kWhite, pageUrl, root,
+} from './page_support.mjs';
+
+let browser;
+before(async () => {
+  browser = await LaunchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// Every page a test opened must have logged no error and thrown nothing.
+async function Closed(opened) {
+  await opened.page.close();
+  assert.deepEqual(opened.errors, []);
+}
+
+// The start of a script (the random values before its `load`) as the page's
+// test hook.
+function HookOf(events, seed) {
+  const random = events.slice(0, events.indexOf('load')).filter((e) => e.startsWith('random '))
+    .flatMap((e) => e.split(' ').slice(1).map(Number));
+  return seed === undefined ? { random } : { seed, random };
+}
+
+// What the page does itself at its start, and the test hook does for it.
+function AtStart(event) {
+  return ['seed ', 'random ', 'area '].some((w) => event.startsWith(w)) || event === 'load';
+}
+
+// Flies a script's clicks and keys by clicks inside the page, all in one go.
+function FlyInPage(page, events) {
+  return page.evaluate((list) => {
+    const keys = { a: 'ButAcc(1)', s: 'ButAcc(0)', k: 'ButRotate(1)', l: 'ButRotate(0)' };
+    for (const e of list) {
+      const name = e.startsWith('key ') ? keys[e.slice(4)] : e.slice(6);
+      document.querySelector(`[data-name="${name}"]`).click();
+    }
+  }, events.filter((e) => e.startsWith('key ') || e.startsWith('click ')));
+}
+
+describe('a whole flight', () => {
+  test('flies the full course to its code, held against the native driver', async () => {
+    const seed = 20261220;
+    const name = 'Ада Lovelace Ωμέγα 😀';
+    const events = [`seed ${seed}`, AreaEvent(1280, 800),
+                    ...ScriptEvents('tests/flights/full_course.script'), `type ${name}`,
+                    'click ButOver'];
+    // The driver's state after each event.
+    const states = NativeStates(events);
+    assert.equal(states.length, events.length);
+
+    const opened = await OpenPage(browser, { hook: HookOf(events, seed) });
+    const { page } = opened;
+    assert.equal(await page.title(), 'Taldrift');
+    const focused = () => page.evaluate(() => document.activeElement.dataset.name ?? null);
+    assert.equal(await focused(), 'ButOk(0)', 'the first focus is on Start Game');
+    assert.ok(await page.$('link[rel="icon"][href^="data:image/png;base64,"]'));
+
+    let scan = await Scan(page);
+    assert.ok(Count(scan, kBeam) > 100, 'the beams are drawn');
+    const scaleX = scan.width / (96 / 25.4) / 169.3;
+    const flown = events.length - 2;
+    for (let i = 0; i < flown; ++i) {
+      if (AtStart(events[i])) continue;
+      const before = states[i - 1];
+      const state = states[i];
+      const greenBefore = Count(scan, kBeam);
+      await PlayEvent(page, events[i]);
+      const at = `after "${events[i]}" (script event ${i})`;
+      // The results panel takes the focus once the key that ended the flight is
+      // over; a pilot's next key comes later than the test's would.
+      if (state.FlightStatus === -1 && before.FlightStatus !== -1) {
+        await page.waitForFunction(() => document.activeElement.dataset.name === 'TextOver');
+      }
+      assert.equal((await Control(page, 'LabTime')).text, state.LabTime, at);
+      assert.equal((await Control(page, 'LabFuel')).text, state.LabFuel, at);
+
+      scan = await Scan(page, WorldBox(state, scan, state.PosX, state.PosY, 3));
+      assert.equal(state.ScaleX, scaleX, 'the page and the driver map alike');
+      assert.deepEqual(Strays(scan), [], `${at}: only the game's colours, nothing blended`);
+      if (state.FlightStatus === 0) assert.ok(scan.shipInBox > 0, `${at}: the ship at its place`);
+      const samePage = state.PageX === before.PageX && state.PageY === before.PageY;
+      if (state.BeamsCleared > before.BeamsCleared && samePage) {
+        assert.ok(Count(scan, kBeam) < greenBefore, `${at}: the cleared beam is gone`);
+      }
+    }
+
+    const finished = states[flown - 1];
+    assert.equal(finished.FlightStatus, -1);
+    assert.equal(finished.BeamsCleared, 7);
+    assert.equal(Count(scan, kBeam), 0, 'no beam green is left anywhere');
+    assert.ok(Count(scan, kTrail) > 0 && Count(scan, kWhite) > 0 && Count(scan, kShip) > 0);
+    assert.ok((await Control(page, 'FrameWin')).shown);
+    assert.equal((await Control(page, 'LabOver(0)')).text, finished.LabOver0);
+
+    // The results panel took the focus to the name box, and the keys after the
+    // flight's end went into it: the command letters fly nothing now. Then the
+    // pilot's name in their place; Enter there presses OK.
+    const end = states.findIndex((st) => st !== undefined && st.FlightStatus === -1);
+    const typedAfter = events.slice(end + 1, flown).filter((e) => e.startsWith('key '))
+      .map((e) => e.slice(4)).join('');
+    assert.equal((await Control(page, 'TextOver')).text, typedAfter);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.keyboard.type(name);
+    assert.equal((await Control(page, 'TextOver')).text, name);
+    assert.equal((await Control(page, 'LabTime')).text, finished.LabTime);
+    await page.keyboard.press('Enter');
+    const code = states[states.length - 1].LabOver2;
+    assert.match(code, /^Your Code is: \S+$/);
+    assert.equal((await Control(page, 'LabOver(2)')).text, code);
+    assert.ok((await Control(page, 'ButOver')).disabled);
+
+    // Without the name box's blinking caret the picture is the same every run.
+    await page.evaluate(() => document.activeElement.blur());
+    mkdirSync(path.join(root, 'docs/screenshots'), { recursive: true });
+    await page.screenshot({ path: path.join(root, 'docs/screenshots/web_finished.png') });
+    await Closed(opened);
+  });
+});
+
+describe('crash, Restart and resize', () => {
+  test('a crash shows the explosion; Restart brings the title back; resizes redraw', async () => {
+    const events = ScriptEvents('tests/replay/golden/crash.script');
+    const played = events.slice(events.indexOf('load') + 1, events.indexOf('key enter'));
+    played.push('click ButAcc(0)');
+    const native = NativeStates([AreaEvent(1280, 800), ...events.slice(0, events.indexOf('load') + 1),
+                                 ...played]);
+    const crashed = native[native.length - 1];
+    assert.equal(crashed.FlightStatus, 1);
+
+    const opened = await OpenPage(browser, { hook: HookOf(events) });
+    const { page } = opened;
+    for (const e of played) await PlayEvent(page, e);
+    assert.equal((await Control(page, 'LabTime')).text, crashed.LabTime);
+    const explode = await Control(page, 'ImgExplode');
+    assert.ok(explode.shown);
+    // Placed where the game put it, in CSS pixels of its millimetres.
+    assert.equal(explode.rect.left, Math.round(crashed.ImgExplodeLeft * 96 / 25.4));
+    assert.equal(explode.rect.top, Math.round(crashed.ImgExplodeTop * 96 / 25.4));
+    for (const b of ['ButAcc(0)', 'ButAcc(1)', 'ButRotate(0)', 'ButRotate(1)']) {
+      assert.ok((await Control(page, b)).disabled, b);
+    }
+
+    // Enter, which the game lets through now, presses no focused button.
+    await page.focus('[data-name="ButRestart"]');
+    await page.keyboard.press('Enter');
+    assert.ok((await Control(page, 'ImgExplode')).shown);
+    await Click(page, 'ButRestart');
+    assert.ok((await Control(page, 'CopyrightFrame(0)')).shown);
+    // The title that comes back takes the focus to Start Game.
+    await page.waitForFunction(() => document.activeElement.dataset.name === 'ButOk(0)');
+    assert.ok(!(await Control(page, 'ImgExplode')).shown);
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 0s');
+
+    // The game's resize: a picture of the new size, drawn again whole. (On the
+    // title the trail has one entry, and the game's redraw draws no ship for
+    // that: the flight goes on two seconds first.)
+    await Click(page, 'ButOk(0)');
+    await page.keyboard.press('s');
+    await page.keyboard.press('s');
+    const small = await Scan(page);
+    await page.setViewport({ width: 900, height: 640, deviceScaleFactor: 1 });
+    await page.waitForFunction(() => document.getElementById('picture').width === 900);
+    const resized = await Scan(page);
+    assert.equal(resized.height, 640);
+    assert.ok(Count(resized, kShip) > 0 && Count(resized, kWhite) > 0 && Count(resized, kBeam) > 0);
+    assert.deepEqual(Strays(resized), []);
+    assert.ok(Count(resized, kWhite) < Count(small, kWhite));
+    await Closed(opened);
+  });
+});
+
+describe('device pixels', () => {
+  // Pen widths are device pixels: a pen of n pixels is n x ratio device pixels
+  // (halves rounded up) and every line is ratio times as long, so the pixels
+  // of obstacles (pen 2) and beams (pen 1) grow by these factors.
+  const cases = [
+    { ratio: 3, white: 3 * 3, green: 3 * 3 },
+    { ratio: 1.5, white: 1.5 * 1.5, green: 1.5 * 2 },
+    { ratio: 1.25, white: 1.25 * 1.5, green: 1.25 * 1 },
+  ];
+  for (const { ratio, white, green } of cases) {
+    test(`ratio ${ratio}: the canvas and the pens in device pixels, nothing blended`, async () => {
+      const one = await OpenPage(browser, { width: 640, height: 400 });
+      const base = await Scan(one.page);
+      await Closed(one);
+      const opened = await OpenPage(browser, { width: 640, height: 400, ratio });
+      const scan = await Scan(opened.page);
+      assert.equal(scan.width, Math.round(640 * ratio));
+      assert.equal(scan.height, Math.round(400 * ratio));
+      assert.deepEqual(Strays(scan), []);
+      for (const [colour, factor] of [[kWhite, white], [kBeam, green]]) {
+        const grown = Count(scan, colour) / Count(base, colour);
+        assert.ok(Math.abs(grown / factor - 1) < 0.15,
+                  `${grown} times the pixels, not ${factor}: ${JSON.stringify(scan)}`);
+      }
+      await Closed(opened);
+    });
+  }
+});
+
+describe('keys', () => {
+  test('A, S, K and L fly from the title; Enter is discarded while flying; held keys repeat',
+       async () => {
+    const opened = await OpenPage(browser);
+    const { page } = opened;
+    await page.keyboard.press('s');
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 1s');
+    assert.ok((await Control(page, 'CopyrightFrame(0)')).shown);
+    await page.keyboard.press('A');
+    assert.equal((await Control(page, 'LabFuel')).text, 'Fuel: 199');
+    await Click(page, 'ButOk(0)');
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 2s');
+
+    // Enter on the focused default button would press it: discarded.
+    await page.focus('[data-name="ButAcc(0)"]');
+    await page.keyboard.press('Enter');
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 2s');
+    // Space is no command key and reaches the focused button, which coasts.
+    await page.keyboard.press(' ');
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 3s');
+    // With a modifier a letter is no command key.
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 3s');
+    assert.equal((await Control(page, 'LabFuel')).text, 'Fuel: 199');
+
+    // A key held down: every repeat is one more command, as on the desktop.
+    for (let i = 0; i < 12; ++i) await page.keyboard.down('s');
+    await page.keyboard.up('s');
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 15s');
+    await Closed(opened);
+  });
+});
+
+describe('taps', () => {
+  test('a tap on a button is its click', async () => {
+    const opened = await OpenPage(browser, { hasTouch: true });
+    const { page } = opened;
+    await page.tap('[data-name="ButOk(0)"]');
+    assert.ok(!(await Control(page, 'CopyrightFrame(0)')).shown);
+    await page.tap('[data-name="ButAcc(1)"]');
+    await page.tap('[data-name="ButAcc(0)"]');
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 2s');
+    assert.equal((await Control(page, 'LabFuel')).text, 'Fuel: 199');
+    await Closed(opened);
+  });
+});
+
+describe('help and Exit', () => {
+  test('Help opens the bundled document in the page and leaves the flight alone', async () => {
+    const opened = await OpenPage(browser);
+    const { page } = opened;
+    await Click(page, 'ButOk(1)');
+    assert.ok(await page.$eval('#help-layer', (e) => e.checkVisibility()));
+    const heading = await page.$eval('#help-body h2:nth-of-type(2)', (e) => e.textContent);
+    assert.equal(heading, 'How to play');
+    // Keys go to the help, not to the game.
+    await page.keyboard.press('s');
+    await page.click('#help-body a[href="#keys"]');
+    assert.ok(await page.$eval('#help-body', (e) => e.scrollTop > 0));
+    assert.equal(await page.evaluate(() => location.href), pageUrl, 'the page stays where it is');
+    await page.keyboard.press('Escape');
+    assert.ok(!(await page.$eval('#help-layer', (e) => e.checkVisibility())));
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 0s');
+    assert.ok((await Control(page, 'CopyrightFrame(0)')).shown);
+    await Closed(opened);
+  });
+
+  test('Exit ends into a closed screen that frees the game; Play again starts anew', async () => {
+    const opened = await OpenPage(browser);
+    const { page } = opened;
+    const heap = () => page.evaluate(() => Module._taldrift_heap_in_use());
+    const running = await heap();
+    await page.keyboard.press('s');
+    await Click(page, 'ButExit');
+    assert.ok(await page.$eval('#closed-screen', (e) => e.checkVisibility()));
+    assert.ok(!(await page.$eval('#form', (e) => e.checkVisibility())));
+    assert.ok(await heap() < running / 2, 'the picture is freed');
+    // Keys do nothing while the program has ended.
+    await page.keyboard.press('s');
+    await page.click('#play-again');
+    assert.ok((await Control(page, 'CopyrightFrame(0)')).shown);
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 0s');
+    assert.ok(Count(await Scan(page), kShip) > 0);
+    await Closed(opened);
+  });
+});
+
+describe('limits', () => {
+  // The page inside a frame whose size the test sets, down to nothing and up
+  // to far more pixels than the picture keeps.
+  async function Framed(ratio) {
+    const dir = mkdtempSync(path.join(tmpdir(), 'taldrift-web-'));
+    const wrapper = path.join(dir, 'frame.html');
+    writeFileSync(wrapper, `<!DOCTYPE html><body style="margin:0">
+      <iframe id="f" style="border:0;width:800px;height:600px" src="${pageUrl}"></iframe>`);
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: ratio });
+    await page.goto(pathToFileURL(wrapper).href, { waitUntil: 'load' });
+    const frame = await (await page.$('#f')).contentFrame();
+    await frame.waitForFunction(() => performance.getEntriesByName('taldrift-first-frame').length);
+    // Sets the frame's size and waits until the page has taken it.
+    const size = async (w, h) => {
+      await page.$eval('#f', (f, s) => {
+        f.style.width = s[0] + 'px';
+        f.style.height = s[1] + 'px';
+      }, [w, h]);
+      await frame.waitForFunction((s) => document.getElementById('form').clientWidth === s[0] &&
+                                         document.getElementById('form').clientHeight === s[1],
+                                  {}, [w, h]);
+      for (let i = 0; i < 3; ++i) {
+        await frame.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+      }
+    };
+    const close = async () => {
+      await page.close();
+      rmSync(dir, { recursive: true, force: true });
+      assert.deepEqual(errors, []);
+    };
+    return { frame, size, close };
+  }
+
+  test('a window of nothing, a huge one and back: no error, no leak, the flight kept', async () => {
+    const { frame, size, close } = await Framed(2);
+    const click = (name) => frame.$eval(`[data-name="${name}"]`, (e) => e.click());
+    await click('ButOk(0)');
+    for (let i = 0; i < 5; ++i) await click('ButAcc(1)');
+    const time = () => frame.$eval('[data-name="LabTime"]', (e) => e.textContent);
+    const heap = () => frame.evaluate(() => Module._taldrift_heap_in_use());
+    const canvas = () => frame.$eval('#picture', (c) => [c.width, c.height]);
+    assert.equal(await time(), 'Time: 5s');
+
+    await size(0, 0);
+    assert.equal(await time(), 'Time: 5s');
+    await size(20000, 12000);
+    const [w, h] = await canvas();
+    assert.ok(w * h <= 40e6 && w > 0 && h > 0, `a picture of ${w} x ${h} at most`);
+    assert.ok(Math.abs(w / h - 20000 / 12000) < 0.01, 'of the window\'s shape');
+    await size(800, 600);
+    assert.deepEqual(await canvas(), [1600, 1200]);
+    const settled = await heap();
+    for (let i = 0; i < 5; ++i) {
+      await size(0, 0);
+      await size(3000, 2000);
+      await size(800, 600);
+    }
+    assert.equal(await heap(), settled, 'resizing frees every picture it replaces');
+    assert.equal(await time(), 'Time: 5s');
+    assert.equal(await frame.$eval('[data-name="LabFuel"]', (e) => e.textContent), 'Fuel: 195');
+    await close();
+  });
+
+  test('a tab put in the background and back keeps its flight and its picture', async () => {
+    const events = ScriptEvents('tests/flights/full_course.script');
+    const opened = await OpenPage(browser, { hook: HookOf(events) });
+    const { page } = opened;
+    await FlyInPage(page, events.slice(0, 200));
+    const time = (await Control(page, 'LabTime')).text;
+    const before = await Scan(page);
+    const session = await page.createCDPSession();
+    await session.send('Page.setWebLifecycleState', { state: 'frozen' });
+    await session.send('Page.setWebLifecycleState', { state: 'active' });
+    await session.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+    await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+    assert.deepEqual((await Scan(page)).counts, before.counts, 'the same picture');
+    assert.equal((await Control(page, 'LabTime')).text, time);
+    await Closed(opened);
+  });
+
+  // Each name on a finished flight of its own.
+  const names = [
+    ['one character', 'x'], ['Greek', 'Ωμέγα'], ['Arabic', 'مرحبا بالعالم'],
+    ['emoji sequences', '👩‍🚀🚀'], ['combining marks', 'e\u0301\u0301\u0301'],
+    ['40000 characters', 'A'.repeat(40000)], ['a lone surrogate', 'a\uD800b'],
+  ];
+  for (const [what, typed] of names) {
+    test(`a name: ${what}`, async () => {
+      const events = ScriptEvents('tests/flights/full_course.script');
+      const opened = await OpenPage(browser, { hook: HookOf(events) });
+      const { page } = opened;
+      await FlyInPage(page, events);
+      assert.ok((await Control(page, 'FrameWin')).shown);
+      await page.$eval('[data-name="TextOver"]', (e, v) => {
+        e.value = v;
+        e.dispatchEvent(new Event('input'));
+      }, typed);
+      await Click(page, 'ButOver');
+      const label = (await Control(page, 'LabOver(2)')).text;
+      if (Array.from(typed).length < 2) {
+        assert.equal(label, 'Your Code is: ', 'a name of one character makes no code');
+      } else {
+        assert.match(label, /^Your Code is: \S+$/);
+      }
+      await Closed(opened);
+    });
+  }
+});

@@ -1,0 +1,108 @@
+// One run of the program as the page drives it: the controls the page shows
+// for every row of the design table, keys, resizes before and after start-up.
+
+#include "platform/web/web_app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+#include "platform/web/control_view.h"
+#include "taldrift/layout.h"
+
+namespace taldrift {
+namespace {
+
+// Pixels of an RGB colour in the page's byte order.
+int CountColour(const PageSurface& s, Colour c) {
+  int n = 0;
+  const auto count =
+      static_cast<std::size_t>(s.PixelWidth()) * static_cast<std::size_t>(s.PixelHeight());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = s.Bytes() + i * 4;
+    n += p[0] == c.r && p[1] == c.g && p[2] == c.b ? 1 : 0;
+  }
+  return n;
+}
+
+constexpr Colour kBeam = Rgb(0, 255, 0);
+
+class WebAppTest : public ::testing::Test {
+ protected:
+  void Start() {
+    app_.Random().Queue(0.1);
+    app_.Random().Queue(0.1);
+    app_.Resize(640, 400, 640, 400, 1);
+    app_.Load();
+  }
+  WebApp app_;
+};
+
+TEST_F(WebAppTest, EveryRowOfTheDesignHasItsControlAsTheGameHoldsIt) {
+  Start();
+  for (const ControlDesign& d : WindowDesign()) EXPECT_NO_THROW(ViewOf(app_.Ctl(), d.Name));
+  EXPECT_THROW(ViewOf(app_.Ctl(), "ButAcc(2)"), std::invalid_argument);
+
+  // The title: the flight buttons disabled, Coast the default; the title panel
+  // shown, the results panel and the explosion hidden.
+  const ControlView coast = ViewOf(app_.Ctl(), "ButAcc(0)");
+  EXPECT_FALSE(coast.Enabled);
+  EXPECT_TRUE(coast.IsDefault);
+  EXPECT_FALSE(ViewOf(app_.Ctl(), "ButAcc(1)").IsDefault);
+  EXPECT_TRUE(ViewOf(app_.Ctl(), "CopyrightFrame(0)").Visible);
+  EXPECT_FALSE(ViewOf(app_.Ctl(), "FrameWin").Visible);
+  EXPECT_FALSE(ViewOf(app_.Ctl(), "ImgExplode").Visible);
+  EXPECT_EQ(ViewOf(app_.Ctl(), "ImgExplode").Place, &app_.Ctl().ImgExplode);
+  const ControlView time = ViewOf(app_.Ctl(), "LabTime");
+  EXPECT_EQ(time.Text, "Time: 0s");
+  EXPECT_EQ(time.ForeColor, Rgb(200, 200, 200));
+  EXPECT_EQ(ViewOf(app_.Ctl(), "LabOver(2)").Text, "Your Code is: ");
+  EXPECT_EQ(ViewOf(app_.Ctl(), "Help").Text, app_.Ctl().Help.Text);
+
+  ASSERT_TRUE(app_.Form().Click(ControlId::ButOk0));
+  EXPECT_TRUE(ViewOf(app_.Ctl(), "ButAcc(0)").Enabled);
+  EXPECT_TRUE(ViewOf(app_.Ctl(), "ButRotate(1)").Enabled);
+  EXPECT_FALSE(ViewOf(app_.Ctl(), "CopyrightFrame(0)").Visible);
+}
+
+TEST_F(WebAppTest, EnterIsDiscardedWhileFlyingAndPassesOnOnceTheFlightHasEnded) {
+  Start();
+  EXPECT_EQ(app_.Key(13), 0);
+  EXPECT_EQ(app_.Key('s'), 's');
+  EXPECT_EQ(app_.Form().State().StepNo, 2);
+  app_.Form().State().FlightStatus = 1;
+  EXPECT_EQ(app_.Key(13), 13);
+  EXPECT_EQ(app_.Key('a'), 'a');
+  EXPECT_EQ(app_.Form().State().StepNo, 2);
+}
+
+TEST_F(WebAppTest, AResizeSizesThePictureAndIsTheGamesResizeOnceStarted) {
+  app_.Resize(640, 400, 640, 400, 1);
+  EXPECT_EQ(app_.Surface().PixelWidth(), 640);
+  EXPECT_FALSE(app_.Form().Started());
+  EXPECT_EQ(CountColour(app_.Surface(), kBeam), 0);
+
+  Start();
+  const int beams = CountColour(app_.Surface(), kBeam);
+  EXPECT_GT(beams, 0);
+  app_.Resize(1280, 800, 2560, 1600, 2);
+  EXPECT_EQ(app_.Surface().PixelWidth(), 2560);
+  // Twice as long and twice as wide: four times the pixels.
+  EXPECT_NEAR(CountColour(app_.Surface(), kBeam) / static_cast<double>(beams), 8, 1.5);
+  app_.Resize(0, 0, 0, 0, 1);
+  app_.Resize(640, 400, 640, 400, 1);
+  EXPECT_EQ(CountColour(app_.Surface(), kBeam), beams);
+}
+
+TEST_F(WebAppTest, HelpIsAskedForByNameOnce) {
+  Start();
+  EXPECT_FALSE(app_.TakeHelpRequest());
+  ASSERT_TRUE(app_.Form().Click(ControlId::ButOk1));
+  EXPECT_EQ(app_.TakeHelpRequest(), "taldrift.hlp");
+  EXPECT_FALSE(app_.TakeHelpRequest());
+}
+
+}  // namespace
+}  // namespace taldrift
