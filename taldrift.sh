@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 # What building and running the game needs, and what only the tests need on top.
-PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev)
+PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                clang-format dpkg-dev file desktop-file-utils emscripten nodejs)
 # What the page needs (./taldrift.sh web), and its test on top: Debian's Chromium.

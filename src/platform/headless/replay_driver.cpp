@@ -39,7 +39,8 @@ bool RunsBeforeStartUp(const ScriptEvent& event) {
   return std::holds_alternative<script::Skip>(event) ||
          std::holds_alternative<script::Seed>(event) ||
          std::holds_alternative<script::Random>(event) ||
-         std::holds_alternative<script::Area>(event);
+         std::holds_alternative<script::Area>(event) ||
+         std::holds_alternative<script::Proportions>(event);
 }
 
 }  // namespace
@@ -132,6 +133,14 @@ void ReplayDriver::Execute(const ScriptEvent& event) {
         } else if constexpr (std::is_same_v<E, script::Ops>) {
           output_ += OpsLine(surface_.TakeOps());
           output_ += '\n';
+        } else if constexpr (std::is_same_v<E, script::Aids>) {
+          output_ += AidsLine(form_.State());
+          output_ += '\n';
+        } else if constexpr (std::is_same_v<E, script::Log>) {
+          output_ += LogCsv(form_.Log());
+          output_ += ".\n";
+        } else if constexpr (std::is_same_v<E, script::Proportions>) {
+          form_.SetTrueAngles(e.on);
         }
         // Skip does nothing; Error never reaches here.
       },

@@ -40,6 +40,11 @@ struct Type {
 struct State {};
 struct History {};
 struct Ops {};
+struct Aids {};
+struct Log {};
+struct Proportions {
+  bool on = false;
+};
 
 // Why a line is bad input, without the line itself.
 struct Error {
@@ -48,10 +53,10 @@ struct Error {
 
 }  // namespace script
 
-using ScriptEvent =
-    std::variant<script::Skip, script::Seed, script::Random, script::Area, script::Load,
-                 script::Paint, script::Click, script::Key, script::Type, script::State,
-                 script::History, script::Ops, script::Error>;
+using ScriptEvent = std::variant<script::Skip, script::Seed, script::Random, script::Area,
+                                 script::Load, script::Paint, script::Click, script::Key,
+                                 script::Type, script::State, script::History, script::Ops,
+                                 script::Aids, script::Log, script::Proportions, script::Error>;
 
 // The largest width or height that `area` accepts, in millimetres. With it
 // every coordinate the game computes stays a finite double.
