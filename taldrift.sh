@@ -233,9 +233,11 @@ run_page_tests() {
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   local status=0
   TALDRIFT_PAGE="$PAGE" TALDRIFT_REPLAY=build/src/platform/headless/taldrift-replay \
-    node --test-reporter=spec --test-reporter-destination=stdout \
+    node --test-reporter=dot --test-reporter-destination=stdout \
     --test-reporter=tap --test-reporter-destination="$WORK/page.tap" tests/web/page_test.mjs \
     || status=1
+  # The dot reporter keeps the log short; a failure is shown whole from the TAP file.
+  [ "$status" -eq 0 ] || grep -A 30 '^ *not ok' "$WORK/page.tap" | head -n 200
   local passed failed
   passed=$(grep -oE '^# pass [0-9]+' "$WORK/page.tap" | grep -oE '[0-9]+$' || echo 0)
   failed=$(grep -oE '^# fail [0-9]+' "$WORK/page.tap" | grep -oE '[0-9]+$' || echo 0)
