@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 # What building and running the game needs, and what only the tests need on top.
-PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev)
+PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                clang-format dpkg-dev file desktop-file-utils emscripten nodejs)
 # What the page needs (./taldrift.sh web), and its test on top: Debian's Chromium.
@@ -233,9 +233,11 @@ run_page_tests() {
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   local status=0
   TALDRIFT_PAGE="$PAGE" TALDRIFT_REPLAY=build/src/platform/headless/taldrift-replay \
-    node --test-reporter=spec --test-reporter-destination=stdout \
+    node --test-reporter=dot --test-reporter-destination=stdout \
     --test-reporter=tap --test-reporter-destination="$WORK/page.tap" tests/web/page_test.mjs \
     || status=1
+  # The dot reporter keeps the log short; a failure is shown whole from the TAP file.
+  [ "$status" -eq 0 ] || grep -A 30 '^ *not ok' "$WORK/page.tap" | head -n 200
   local passed failed
   passed=$(grep -oE '^# pass [0-9]+' "$WORK/page.tap" | grep -oE '[0-9]+$' || echo 0)
   failed=$(grep -oE '^# fail [0-9]+' "$WORK/page.tap" | grep -oE '[0-9]+$' || echo 0)

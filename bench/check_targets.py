@@ -82,6 +82,21 @@ def main():
             check(t <= own, f"burn command, {r['label']}, dpr {dpr}: {t * 1e6:.1f} us; "
                             f"at most {own * 1e6:.0f} us")
 
+    # With the aids on, the same burn on the same target (dpr 1).
+    for name, r in find(runs, r"^BM_BurnCommandAids/").items():
+        aids = re.search(r"aids:(\d+)", name).group(1)
+        t = seconds(r)
+        limit = redraw.get("1", float("nan")) / 30
+        check(t < 0.5e-3 and t <= limit,
+              f"burn command, aids {aids}, {r['label']}: {t * 1e6:.1f} us; "
+              f"under 500 us and at most 1/30 of the redraw ({limit * 1e6:.1f} us)")
+
+    for name, r in find(runs, r"^BM_LogUpdatePerEntry").items():
+        check(r["p99_us"] < 1000,
+              f"flight-log window, 500 entries: {r['median_us']:.0f} us per entry (median), "
+              f"{r['p99_us']:.0f} us (99th percentile), {r['max_us']:.0f} us at most, "
+              f"{r['over_1ms']:.0f} of {r['entries']:.0f} over 1 ms; 99th percentile under 1 ms")
+
     # The time step at top speed, per path: the older bound for all, and the bound
     # each path has since the walks stop past the sample.
     step_limit = {"beside_beam3": 12e-6, "beside_obstacle1": 8e-6, "crash": 16e-6}

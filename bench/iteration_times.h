@@ -19,12 +19,35 @@ class IterationTimes {
     return seconds;
   }
 
+  // Records a time measured elsewhere, in seconds, and returns it.
+  double Record(double seconds) {
+    times_.push_back(seconds);
+    return seconds;
+  }
+
   // In seconds; 0 when nothing was recorded.
   double Median() {
     if (times_.empty()) return 0;
     auto middle = times_.begin() + static_cast<std::ptrdiff_t>(times_.size() / 2);
     std::nth_element(times_.begin(), middle, times_.end());
     return *middle;
+  }
+
+  // The time that this share q (0 to 1) of the iterations took at most, in
+  // seconds; 0 when nothing was recorded.
+  double Quantile(double q) {
+    if (times_.empty()) return 0;
+    const auto k = static_cast<std::ptrdiff_t>(q * static_cast<double>(times_.size() - 1));
+    auto at = times_.begin() + k;
+    std::nth_element(times_.begin(), at, times_.end());
+    return *at;
+  }
+
+  long Count() const { return static_cast<long>(times_.size()); }
+
+  // How many iterations took longer than `seconds`.
+  long Over(double seconds) const {
+    return std::count_if(times_.begin(), times_.end(), [seconds](double t) { return t > seconds; });
   }
 
  private:

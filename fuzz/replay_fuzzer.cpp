@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "output_checks.h"
@@ -92,6 +93,23 @@ void CheckFlightRules(const Form1& form) {
   Check(fs.BeamsCleared == cleared, "BeamsCleared counts the inactive beams");
   Check(fs.FlightStatus == kFlying || fs.FlightStatus == kCrashed || fs.FlightStatus == kFinished,
         "FlightStatus is 0, 1 or -1");
+  const std::vector<LogEntry>& log = form.Log().Entries();
+  Check(log.size() == static_cast<std::size_t>(step), "one log entry per history entry");
+  Check(log.back().X == fs.PosX(step) && log.back().VelX == fs.VelX && log.back().VelY == fs.VelY &&
+            log.back().Fuel == fs.Fuel,
+        "the last log entry is the current ship");
+  Check(std::isfinite(fs.OffsetX) && std::isfinite(fs.OffsetY) && fs.OffsetX >= 0 &&
+            fs.OffsetY >= 0 && (fs.OffsetX == 0 || fs.OffsetY == 0),
+        "true angles centre the page along one axis at most");
+}
+
+// `log` prints the CSV, one row per entry after the header, then ".".
+void CheckLogOutput(std::string_view out, const Form1& form) {
+  std::size_t lines = 0;
+  for (char c : out) lines += c == '\n' ? 1 : 0;
+  Check(out.size() >= 3 && out.substr(out.size() - 3) == "\n.\n", "the log ends in a full stop");
+  Check(out.substr(0, out.find('\n')) == LogCsvHeader(), "the log begins with its header");
+  Check(lines == static_cast<std::size_t>(form.State().StepNo) + 2, "the log has a row per entry");
 }
 
 // Rules that hold at any time, before start-up too.
@@ -222,7 +240,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status.outcome == ReplayDriver::Outcome::kFailure) {
       taldrift::Fail("a line failed", status.message);
     }
-    taldrift::CheckOutput(driver.TakeOutput());
+    // The log is CSV; every other printed line is JSON.
+    const bool printsLog =
+        status.outcome == ReplayDriver::Outcome::kContinue &&
+        std::holds_alternative<taldrift::script::Log>(taldrift::ParseScriptLine(line));
+    if (printsLog) {
+      taldrift::CheckLogOutput(driver.TakeOutput(), driver.Form());
+    } else {
+      taldrift::CheckOutput(driver.TakeOutput());
+    }
     const std::vector<taldrift::DrawOp> ops = driver.TakeOps();
     taldrift::CheckOps(ops);
     taldrift::CheckAlways(driver.Form().State());

@@ -73,6 +73,10 @@ struct FlightState {
   double OriginY = 0;
   double ScaleX = 0;
   double ScaleY = 0;
+  // Not the game's own: where the true-angles aid puts the page's top-left
+  // corner on the surface, in millimetres. 0 while the aid is off.
+  double OffsetX = 0;
+  double OffsetY = 0;
 
   // Colours.
   Colour ColBackground{};

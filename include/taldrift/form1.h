@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "taldrift/flight_log.h"
 #include "taldrift/game.h"
 #include "taldrift/help_viewer.h"
 
@@ -44,6 +45,17 @@ class Form1 {
   // flight to show and are ignored.
   bool Started() const { return started_; }
 
+  // The aids. Vectors and Log are the front end's to show; true angles
+  // changes the page mapping, so switching it redraws the picture as a
+  // resize does.
+  const AidSwitches& Aids() const { return game_.aids; }
+  void SetVectors(bool on) { game_.aids.Vectors = on; }
+  void SetLogShown(bool on) { game_.aids.Log = on; }
+  void SetTrueAngles(bool on);
+
+  // Every second of the flight so far, kept up to date by the handlers.
+  const FlightLog& Log() const { return log_; }
+
   const FlightState& State() const { return game_.fs; }
   FlightState& State() { return game_.fs; }
   const Controls& Ctl() const { return game_.ctl; }
@@ -52,6 +64,7 @@ class Form1 {
  private:
   Game game_;
   HelpViewer& help_;
+  FlightLog log_;
   bool started_ = false;
 };
 

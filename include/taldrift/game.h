@@ -2,6 +2,7 @@
 // What the procedures of the window module work on: the flight state, the
 // controls as data, and the two platform services they draw and draw from.
 
+#include "taldrift/aids.h"
 #include "taldrift/controls.h"
 #include "taldrift/flight_state.h"
 #include "taldrift/random_source.h"
@@ -22,6 +23,8 @@ struct Game {
 
   FlightState fs;
   Controls ctl;
+  // Beside the flight, not part of it: only the page mapping reads them.
+  AidSwitches aids;
   Surface& surface;
   RandomSource& random;
   SampleListener* sampleListener = nullptr;

@@ -47,6 +47,7 @@ void Form1::Form_Load() {
   ctl.FrameWin.Visible = false;
   game_.random.Randomize();
   ShowFirstFrame();
+  log_.Start(game_.fs);
 }
 
 void Form1::Form_Resize() {
@@ -62,6 +63,7 @@ void Form1::Form_Paint() {
 void Form1::Form_KeyPress(int& KeyAscii) {
   if (!started_) return;
   KeyPressCommand(game_, KeyAscii);
+  log_.Update(game_.fs);
 }
 
 void Form1::Form_MouseUp() {}
@@ -69,6 +71,7 @@ void Form1::Form_MouseUp() {}
 void Form1::ButAcc_Click(int Index) {
   if (!started_) return;
   AccelerateCommand(game_, Index);
+  log_.Update(game_.fs);
 }
 
 void Form1::ButRotate_Click(int Index) {
@@ -99,6 +102,7 @@ void Form1::ButRestart_Click() {
   if (!started_) return;
   NewFlight(game_);
   ShowFirstFrame();
+  log_.Start(game_.fs);
 }
 
 void Form1::ButExit_Click() { game_.ctl.Form.ExitRequested = true; }
@@ -132,6 +136,13 @@ bool Form1::Click(ControlId id) {
       break;
   }
   return true;
+}
+
+void Form1::SetTrueAngles(bool on) {
+  if (game_.aids.TrueAngles == on) return;
+  game_.aids.TrueAngles = on;
+  // The picture is lost as at a resize: the same page at the new mapping.
+  if (started_) RedrawAll(game_);
 }
 
 void Form1::ShowFirstFrame() {

@@ -56,9 +56,9 @@ void ContactActions(Game& g, double SampleX, double SampleY) {
   Picture& img = g.ctl.ImgExplode;
   fs.FlightStatus = kCrashed;
   const double h = img.Height;
-  img.Top = (SampleY - h / 2 - fs.OriginY) * fs.ScaleY;
+  img.Top = ShiftY(fs, (SampleY - h / 2 - fs.OriginY) * fs.ScaleY);
   const double w = img.Width;
-  img.Left = (SampleX - w / 2 - fs.OriginX) * fs.ScaleX;
+  img.Left = ShiftX(fs, (SampleX - w / 2 - fs.OriginX) * fs.ScaleX);
   img.Visible = true;
 }
 

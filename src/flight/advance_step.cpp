@@ -3,22 +3,37 @@
 #include "course/course.h"
 #include "flight/flight.h"
 #include "numeric/trig.h"
+#include "taldrift/prediction.h"
 
 namespace taldrift {
+
+StepMotion PredictStep(const Kinematics& start, double headingRad, double acceleration) {
+  StepMotion m;
+  const double vx0 = start.VelX;
+  const double vy0 = start.VelY;
+
+  const double theta = headingRad;
+  const SinCos thrust = PortableSinCos(theta);
+  m.End.VelX = vx0 + acceleration * thrust.sin;
+  m.End.VelY = vy0 - acceleration * thrust.cos;
+
+  m.MeanX = (vx0 + m.End.VelX) / 2;
+  m.MeanY = (vy0 + m.End.VelY) / 2;
+
+  m.End.PosX = start.PosX + (vx0 + m.End.VelX) / 2;
+  m.End.PosY = start.PosY + (vy0 + m.End.VelY) / 2;
+  return m;
+}
 
 void AdvanceStep(Game& g, double acceleration) {
   FlightState& fs = g.fs;
 
-  const double vx0 = fs.VelX;
-  const double vy0 = fs.VelY;
+  const StepMotion m = PredictStep(CurrentShip(fs), fs.HeadingRad(fs.StepNo), acceleration);
+  fs.VelX = m.End.VelX;
+  fs.VelY = m.End.VelY;
 
-  const double theta = fs.HeadingRad(fs.StepNo);
-  const SinCos thrust = PortableSinCos(theta);
-  fs.VelX = vx0 + acceleration * thrust.sin;
-  fs.VelY = vy0 - acceleration * thrust.cos;
-
-  const double mx = (vx0 + fs.VelX) / 2;
-  const double my = (vy0 + fs.VelY) / 2;
+  const double mx = m.MeanX;
+  const double my = m.MeanY;
 
   // The speed at the end of the second, not the length of the displacement,
   // sets the spacing of the samples.
@@ -39,8 +54,10 @@ void AdvanceStep(Game& g, double acceleration) {
   }
 
   fs.StepNo = static_cast<Int16>(fs.StepNo + 1);
-  fs.PosX(fs.StepNo) = fs.PosX(fs.StepNo - 1) + (vx0 + fs.VelX) / 2;
-  fs.PosY(fs.StepNo) = fs.PosY(fs.StepNo - 1) + (vy0 + fs.VelY) / 2;
+  // The sampling leaves the position alone: this is PosX(StepNo - 1) plus the
+  // mean velocity, as the prediction has it.
+  fs.PosX(fs.StepNo) = m.End.PosX;
+  fs.PosY(fs.StepNo) = m.End.PosY;
   fs.HeadingRad(fs.StepNo) = fs.HeadingRad(fs.StepNo - 1);
   fs.ThrustOn(fs.StepNo) = kFalse;
 }

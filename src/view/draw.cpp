@@ -6,13 +6,6 @@ namespace taldrift {
 
 namespace {
 
-// The ship at heading 0, nose up, in world units about its position: body
-// points 1 to 5, flame roots and tips 6 to 11.
-constexpr double kShapeX[kShapePoints] = {0, -1, 1, -0.5, 0.5, -0.5, -0.5, 0, 0, 0.5, 0.5};
-constexpr double kShapeY[kShapePoints] = {-1.5, 1.5, 1.5, 0.5, 0.5, 1.5, 2.5, 1.5, 3, 1.5, 2.5};
-
-constexpr int kBodyPoints = 5;
-
 bool OnPage(const FlightState& fs, Int16 i) {
   return !(fs.PosX(i) < fs.OriginX || fs.PosX(i) > fs.OriginX + kPageWidth ||
            fs.PosY(i) < fs.OriginY || fs.PosY(i) > fs.OriginY + kPageHeight);
@@ -61,8 +54,8 @@ void DrawShip(Game& g, Int16 i, Int16 flags) {
     double x = kShapeX[k];
     double y = kShapeY[k];
     RotatePoint(x, y, fs.HeadingRad(i));
-    px[k] = (x + fs.PosX(i) - fs.OriginX) * fs.ScaleX;
-    py[k] = (y + fs.PosY(i) - fs.OriginY) * fs.ScaleY;
+    px[k] = ShiftX(fs, (x + fs.PosX(i) - fs.OriginX) * fs.ScaleX);
+    py[k] = ShiftY(fs, (y + fs.PosY(i) - fs.OriginY) * fs.ScaleY);
   }
 
   // Points are numbered from 1 in the outline; the arrays start at 0.

@@ -30,6 +30,8 @@ void SetPageMapping(Game& g) {
   fs.ScaleY = g.surface.ScaleHeight() / kPageHeight;
   fs.OriginX = fs.PageX * kPageWidth;
   fs.OriginY = fs.PageY * kPageHeight;
+  // The aid's step on top of the original mapping; nothing while it is off.
+  ApplyTrueAngles(g);
 }
 
 void UpdateView(Game& g) {

@@ -16,6 +16,8 @@ void FailOnQtWarning(QtMsgType type, const QMessageLogContext& /*context*/,
   if (type == QtDebugMsg || type == QtInfoMsg) return;
   // The offscreen platform has no stacking order; on a desktop raise() works.
   if (message == QLatin1String("This plugin does not support raise()")) return;
+  // Nor does it take a new top-level window's size hints (the flight log).
+  if (message == QLatin1String("This plugin does not support propagateSizeHints()")) return;
   ADD_FAILURE() << "Qt said: " << message.toStdString();
 }
 

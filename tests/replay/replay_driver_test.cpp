@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         // key: one character or the word enter.
         BadLine{"key", R"q("key")q"}, BadLine{"key ", R"q("key ")q"}, BadLine{"key ab", R"q("key ab")q"},
         BadLine{"key Enter", R"q("key Enter")q"},
+        // The aids' events: aids and log take nothing, proportions on or off.
+        BadLine{"aids 1", R"q("aids 1")q"}, BadLine{"log ", R"q("log ")q"},
+        BadLine{"proportions", R"q("proportions")q"},
+        BadLine{"proportions On", R"q("proportions On")q"},
+        BadLine{"proportions on ", R"q("proportions on ")q"},
+        BadLine{"proportions  off", R"q("proportions  off")q"},
         // Bad UTF-8 is neither a character nor quoted raw.
         BadLine{"key \xC3", "\"key \xEF\xBF\xBD\""},
         // Control characters are quoted escaped.

@@ -20,7 +20,8 @@ bool RunsBeforeStartUp(const ScriptEvent& event) {
   return std::holds_alternative<script::Skip>(event) ||
          std::holds_alternative<script::Seed>(event) ||
          std::holds_alternative<script::Random>(event) ||
-         std::holds_alternative<script::Area>(event);
+         std::holds_alternative<script::Area>(event) ||
+         std::holds_alternative<script::Proportions>(event);
 }
 
 }  // namespace
@@ -54,7 +55,14 @@ void FlightEvents::Load() {
   if (form_.Started()) return;
   form_.Form_Load();
   WriteArea();
+  // A mapping switched on before start-up is written before it too.
+  if (form_.Aids().TrueAngles) Write("proportions on");
   Write("load");
+}
+
+void FlightEvents::SetTrueAngles(bool on) {
+  form_.SetTrueAngles(on);
+  Write(on ? "proportions on" : "proportions off");
 }
 
 void FlightEvents::Resize() {
@@ -123,6 +131,8 @@ bool ApplyFlightEvent(FlightTarget& target, const ScriptEvent& event) {
           target.keyAscii = code;
         } else if constexpr (std::is_same_v<E, script::Type>) {
           events.Type(e.text);
+        } else if constexpr (std::is_same_v<E, script::Proportions>) {
+          events.SetTrueAngles(e.on);
         } else {
           return false;
         }

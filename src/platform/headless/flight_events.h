@@ -39,6 +39,8 @@ class FlightEvents {
   // The name box's text, as a pilot typing would set it; nothing while the
   // results panel is hidden. See RecordableName for what the game is given.
   void Type(std::string_view text);
+  // The true-angles mapping on or off; the picture is drawn again.
+  void SetTrueAngles(bool on);
 
   Form1& Form() { return form_; }
 

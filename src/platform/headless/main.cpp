@@ -40,6 +40,9 @@ is dropped.
   state              print the state object
   history            print the history, entries 1 to StepNo
   ops                print the drawing operations since the previous ops
+  aids               print where a coast and a burn take the current ship
+  log                print the flight log as CSV, then a line holding .
+  proportions on|off the true-angles mapping: one scale, the page centred
 )";
 
 }  // namespace

@@ -100,6 +100,12 @@ void ReplayDriver::Execute(const ScriptEvent& event) {
         } else if constexpr (std::is_same_v<E, script::Record>) {
           output_ += RecordText(form_, recorder_, kNoDate);
           output_ += ".\n";
+        } else if constexpr (std::is_same_v<E, script::Aids>) {
+          output_ += AidsLine(form_.State());
+          output_ += '\n';
+        } else if constexpr (std::is_same_v<E, script::Log>) {
+          output_ += LogCsv(form_.Log());
+          output_ += ".\n";
         }
         // Skip does nothing; Error never reaches here; the flight's own
         // events ran above.

@@ -1,8 +1,10 @@
 #include "platform/headless/replay_output.h"
 
+#include <optional>
 #include <string_view>
 
 #include "platform/headless/json_text.h"
+#include "taldrift/prediction.h"
 
 namespace taldrift {
 
@@ -97,6 +99,11 @@ std::string StateLine(const Form1& form, int keyAscii) {
     o.Number("ImgExplodeTop", ctl.ImgExplode.Top);
     o.String("DefaultButton", ButtonOf(ctl.DefaultButton).key);
     o.Integer("KeyAscii", keyAscii);
+    // The true-angles aid adds where it puts the page on the surface.
+    if (form.Aids().TrueAngles) {
+      o.Number("OffsetX", fs.OffsetX);
+      o.Number("OffsetY", fs.OffsetY);
+    }
   }
   return out;
 }
@@ -116,6 +123,39 @@ std::string HistoryLine(const FlightState& fs) {
     out += ']';
   }
   out += "]}";
+  return out;
+}
+
+namespace {
+
+void AppendPair(std::string& out, std::string_view name, const std::optional<Kinematics>& k,
+                bool velocity) {
+  AppendJsonString(out, name);
+  out += ':';
+  if (!k) {
+    out += "null";
+    return;
+  }
+  out += '[';
+  AppendJsonNumber(out, velocity ? k->VelX : k->PosX);
+  out += ',';
+  AppendJsonNumber(out, velocity ? k->VelY : k->PosY);
+  out += ']';
+}
+
+}  // namespace
+
+std::string AidsLine(const FlightState& fs) {
+  const NextSecond next = PredictNextSecond(fs);
+  std::string out = "{";
+  AppendPair(out, "CoastPos", next.Coast, false);
+  out += ',';
+  AppendPair(out, "CoastVel", next.Coast, true);
+  out += ',';
+  AppendPair(out, "BurnPos", next.Burn, false);
+  out += ',';
+  AppendPair(out, "BurnVel", next.Burn, true);
+  out += '}';
   return out;
 }
 

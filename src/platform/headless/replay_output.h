@@ -15,6 +15,10 @@ namespace taldrift {
 std::string StateLine(const Form1& form, int keyAscii);
 // {"history": [[PosX, PosY, HeadingRad, ThrustOn], ...]} for entries 1 to StepNo.
 std::string HistoryLine(const FlightState& fs);
+// {"CoastPos":[x,y],"CoastVel":[vx,vy],"BurnPos":[x,y],"BurnVel":[vx,vy]} for
+// the current ship, in world units; a command that would be refused (not
+// flying, no entry left, a burn without fuel) gives null for its pair.
+std::string AidsLine(const FlightState& fs);
 // {"ops": [...]}: ["clear"] and ["line", x1, y1, x2, y2, "#rrggbb", width].
 std::string OpsLine(const std::vector<DrawOp>& ops);
 

@@ -103,6 +103,13 @@ ScriptEvent ParseScriptLine(std::string_view line) {
   if (name == "history") return bare(script::History{});
   if (name == "ops") return bare(script::Ops{});
   if (name == "record") return bare(script::Record{});
+  if (name == "aids") return bare(script::Aids{});
+  if (name == "log") return bare(script::Log{});
+  if (name == "proportions") {
+    if (hasRest && rest == "on") return script::Proportions{true};
+    if (hasRest && rest == "off") return script::Proportions{false};
+    return Bad("proportions takes on or off");
+  }
 
   // The name box takes the rest of the line as it stands, blanks included.
   if (name == "type") return script::Type{ValidUtf8(rest)};

@@ -42,6 +42,11 @@ struct History {};
 struct Ops {};
 // Prints the record of the flight so far, as Save flight writes it.
 struct Record {};
+struct Aids {};
+struct Log {};
+struct Proportions {
+  bool on = false;
+};
 
 // Why a line is bad input, without the line itself.
 struct Error {
@@ -53,7 +58,8 @@ struct Error {
 using ScriptEvent =
     std::variant<script::Skip, script::Seed, script::Random, script::Area, script::Load,
                  script::Paint, script::Click, script::Key, script::Type, script::State,
-                 script::History, script::Ops, script::Record, script::Error>;
+                 script::History, script::Ops, script::Record, script::Aids, script::Log,
+                 script::Proportions, script::Error>;
 
 // The largest width or height that `area` accepts, in millimetres. With it
 // every coordinate the game computes stays a finite double.

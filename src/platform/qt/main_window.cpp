@@ -13,11 +13,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 #include <cmath>
 #include <initializer_list>
 
+#include "platform/qt/aid_overlay.h"
 #include "platform/qt/design_units.h"
+#include "platform/qt/log_window.h"
 #include "platform/qt/panel_frame.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/qt_resources.h"
@@ -34,6 +37,48 @@ namespace {
 constexpr int kSettleMs = 150;
 // Room a button keeps between its caption and its border, in logical pixels.
 constexpr int kButtonPadding = 6;
+
+// The aids' switches, in the top bar right of Exit, where the design has
+// nothing; in twips like the design, with the font of Restart and Exit.
+struct AidButtonDesign {
+  const char* name;
+  const char* caption;
+  const char* accessible;
+  Qt::Key key;
+  int left, width;
+};
+constexpr int kAidTop = 135;
+constexpr int kAidHeight = 270;
+constexpr AidButtonDesign kAidButtons[] = {
+    {"AidVectors", "Vectors", "Show the velocity triangle (F2)", Qt::Key_F2, 9600, 900},
+    {"AidTrueAngles", "True angles", "Show the page with true angles (F3)", Qt::Key_F3, 10560,
+     1200},
+    {"AidLog", "Flight log", "Open the flight log (F4)", Qt::Key_F4, 11820, 1080},
+};
+
+// What a screen reader says for each control of the window.
+constexpr std::pair<const char*, const char*> kAccessibleNames[] = {
+    {"LabTime", "Elapsed time"},
+    {"LabFuel", "Fuel left"},
+    {"ButRotate(1)", "Turn counter-clockwise"},
+    {"ButRotate(0)", "Turn clockwise"},
+    {"ButAcc(0)", "Coast"},
+    {"ButAcc(1)", "Burn, 10 m/s\u00B2"},
+    {"ImgExplode", "Explosion"},
+    {"ButRestart", "Restart"},
+    {"ButExit", "Exit"},
+    {"CopyrightFrame(0)", "Taldrift"},
+    {"LabCopyright(6)", "About the game"},
+    {"Help", "Information"},
+    {"ButOk(1)", "Help"},
+    {"ButOk(0)", "Start Game"},
+    {"FrameWin", "Results"},
+    {"LabOver(0)", "Result"},
+    {"LabOver(1)", "Enter Your Name:"},
+    {"TextOver", "Your name"},
+    {"LabOver(2)", "Your code"},
+    {"ButOver", "OK, make my code"},
+};
 
 // Placed by the platform, not by its own geometry.
 bool FillsOrLeavesTheScreen(const QWidget& w) {
@@ -133,7 +178,9 @@ MainWindow::MainWindow(RandomSource* random, QWidget* parent)
   resize(TwipsToPixels(form_.Ctl().Form.Width, dpi), TwipsToPixels(form_.Ctl().Form.Height, dpi));
 
   BuildWidgets();
+  BuildAids();
   BuildFlightFiles();
+  SetAccessibleNames();
   LayOut();
   ResizeSurface();
   Mirror();
@@ -237,6 +284,80 @@ void MainWindow::BuildWidgets() {
           [this] { Run([this] { events_.Click(ControlId::ButOver); }); });
 }
 
+void MainWindow::BuildAids() {
+  for (const AidButtonDesign& d : kAidButtons) {
+    auto* b = Make<QPushButton>(d.name, this);
+    b->setText(QString::fromUtf8(d.caption));
+    b->setCheckable(true);
+    // Never the focus: the window's Tab order stays the design's, and a click
+    // leaves a typed name or a focused command button where it was. The
+    // keyboard has the function keys.
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAccessibleName(QString::fromUtf8(d.caption));
+    b->setAccessibleDescription(QString::fromUtf8(d.accessible));
+    b->setToolTip(QString::fromUtf8(d.accessible));
+    // Function keys type nothing, so the game's key handler never sees them.
+    auto* key = new QShortcut(QKeySequence(d.key), this);
+    key->setContext(Qt::ApplicationShortcut);
+    connect(key, &QShortcut::activated, b, &QPushButton::click);
+    if (d.key == Qt::Key_F2) aid_vectors_ = b;
+    if (d.key == Qt::Key_F3) aid_true_angles_ = b;
+    if (d.key == Qt::Key_F4) aid_log_ = b;
+  }
+  connect(aid_vectors_, &QPushButton::toggled, this, [this](bool on) { SetVectors(on); });
+  connect(aid_true_angles_, &QPushButton::toggled, this, [this](bool on) { SetTrueAngles(on); });
+  connect(aid_log_, &QPushButton::toggled, this, [this](bool on) { SetLogShown(on); });
+}
+
+void MainWindow::SetAccessibleNames() {
+  for (const auto& [name, spoken] : kAccessibleNames) {
+    if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) {
+      w->setAccessibleName(QString::fromUtf8(spoken));
+    }
+  }
+}
+
+void MainWindow::SetVectors(bool on) {
+  if (form_.Aids().Vectors == on) return;
+  form_.SetVectors(on);
+  update();
+}
+
+void MainWindow::SetTrueAngles(bool on) {
+  if (form_.Aids().TrueAngles == on) return;
+  Run([this, on] { events_.SetTrueAngles(on); });
+}
+
+void MainWindow::SetLogShown(bool on) {
+  if (form_.Aids().Log == on) return;
+  form_.SetLogShown(on);
+  if (on && log_window_ == nullptr) {
+    log_window_ = new LogWindow(form_.Log(), this);
+    // Closed by its own window button: the switch goes off with it.
+    connect(log_window_, &LogWindow::Closed, this, [this] { SetLogShown(false); });
+  }
+  if (log_window_ != nullptr) {
+    if (on) {
+      log_window_->show();
+      log_window_->raise();
+      log_window_->activateWindow();
+    } else if (log_window_->isVisible()) {
+      log_window_->hide();
+    }
+  }
+  MirrorAids();
+}
+
+void MainWindow::MirrorAids() {
+  const AidSwitches& aids = form_.Aids();
+  for (auto [button, on] :
+       {std::pair{aid_vectors_, aids.Vectors}, std::pair{aid_true_angles_, aids.TrueAngles},
+        std::pair{aid_log_, aids.Log}}) {
+    if (button->isChecked() != on) button->setChecked(on);
+  }
+  if (log_window_ != nullptr) log_window_->Sync();
+}
+
 QPushButton* MainWindow::MakeButton(ControlId id, QWidget* parent) {
   auto* widget = Make<QPushButton>(ButtonOf(id).name, parent);
   buttons_[static_cast<std::size_t>(id)] = {id, widget};
@@ -245,6 +366,13 @@ QPushButton* MainWindow::MakeButton(ControlId id, QWidget* parent) {
 
 void MainWindow::LayOut() {
   const double dpi = logicalDpiX();
+  for (const AidButtonDesign& d : kAidButtons) {
+    QWidget* w = findChild<QWidget*>(QString::fromLatin1(d.name));
+    w->setGeometry(TwipsToPixels(d.left, dpi), TwipsToPixels(kAidTop, dpi),
+                   TwipsToPixels(d.width, dpi), TwipsToPixels(kAidHeight, dpi));
+    w->setFont(DesignFont(DesignOf("ButExit").Font));
+  }
+
   SetMinimumFromDesign(dpi);
   fitted_captions_.clear();
   for (const ControlDesign& d : WindowDesign()) {
@@ -331,6 +459,7 @@ void MainWindow::Run(const std::function<void()>& handler) {
   if (ending_ || replay_ != nullptr) return;
   handler();
   Mirror();
+  MirrorAids();
   update();
   if (form_.Ctl().Form.ExitRequested) EndProgram();
 }
@@ -338,6 +467,7 @@ void MainWindow::Run(const std::function<void()>& handler) {
 void MainWindow::EndProgram() {
   ending_ = true;
   help_.Close();
+  if (log_window_ != nullptr) log_window_->hide();
   hide();
   emit ExitRequested();
 }
@@ -445,6 +575,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   const QRectF source(target.x() * dpr, target.y() * dpr, target.width() * dpr,
                       target.height() * dpr);
   painter.drawImage(target, image, source);
+  // The aids go above the picture, which they never touch.
+  PaintAids(painter, form_, surface_.PixelsPerMillimetre() / dpr, size());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -465,6 +597,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   help_.Close();
+  // The log window goes with the game's window.
+  if (log_window_ != nullptr) log_window_->hide();
   QWidget::closeEvent(event);
 }
 

@@ -25,9 +25,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QAction;
+class QShortcut;
 
 namespace taldrift {
 
+class LogWindow;
 class PanelFrame;
 class ReplayBar;
 class ReplaySession;
@@ -52,6 +54,13 @@ class MainWindow final : public QWidget {
   // Runs start-up now, at the window's present size. Does nothing once the
   // game has started.
   void Start();
+
+  // The aids' switches in the top bar, and the flight-log window (null until
+  // it is first opened).
+  QPushButton* VectorsButton() const { return aid_vectors_; }
+  QPushButton* TrueAnglesButton() const { return aid_true_angles_; }
+  QPushButton* LogButton() const { return aid_log_; }
+  LogWindow* Log() const { return log_window_; }
 
   Form1& Form() { return form_; }
   QtSurface& Surface() { return surface_; }
@@ -111,6 +120,16 @@ class MainWindow final : public QWidget {
   };
 
   void BuildWidgets();
+  // The aids' switches right of Exit, their keys, and the screen-reader names
+  // of every control of the window.
+  void BuildAids();
+  void SetAccessibleNames();
+  void SetVectors(bool on);
+  void SetTrueAngles(bool on);
+  void SetLogShown(bool on);
+  // The switches' checked states as the game has them; the log window's
+  // table and plot up to date.
+  void MirrorAids();
   // A button named and bound to its game control as its row of kButtons says.
   QPushButton* MakeButton(ControlId id, QWidget* parent);
   void LayOut();
@@ -167,6 +186,11 @@ class MainWindow final : public QWidget {
   QLabel* lab_over_[3] = {};
   QLineEdit* text_over_ = nullptr;
   QPushButton* but_over_ = nullptr;
+
+  QPushButton* aid_vectors_ = nullptr;
+  QPushButton* aid_true_angles_ = nullptr;
+  QPushButton* aid_log_ = nullptr;
+  LogWindow* log_window_ = nullptr;
 
   std::array<ButtonBinding, kButtons.size()> buttons_{};
   std::vector<FittedCaption> fitted_captions_;

@@ -19,6 +19,7 @@ QPushButton* Button(const QString& text, const QString& name, const QString& tip
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
   button->setToolTip(tip);
+  button->setAccessibleName(tip);
   button->setFocusPolicy(Qt::NoFocus);
   button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return button;
@@ -37,6 +38,7 @@ ReplayBar::ReplayBar(QWidget* parent) : QFrame(parent) {
 
   mark_ = new QLabel(this);
   mark_->setObjectName(QStringLiteral("ReplayMark"));
+  mark_->setAccessibleName(tr("Replay, read-only"));
   QFont bold = mark_->font();
   bold.setBold(true);
   mark_->setFont(bold);
@@ -49,8 +51,10 @@ ReplayBar::ReplayBar(QWidget* parent) : QFrame(parent) {
   slider_ = new QSlider(Qt::Horizontal, this);
   slider_->setObjectName(QStringLiteral("ReplaySlider"));
   slider_->setFocusPolicy(Qt::NoFocus);
+  slider_->setAccessibleName(tr("Second of the replay"));
   where_ = new QLabel(this);
   where_->setObjectName(QStringLiteral("ReplayWhere"));
+  where_->setAccessibleName(tr("Position in the replay"));
   leave_ = Button(tr("Leave replay"), QStringLiteral("ReplayLeave"),
                   tr("Back to a new flight of your own"), this);
 

@@ -16,7 +16,10 @@ ResultActions::ResultActions(QWidget* parent) : QFrame(parent) {
   copy_ = new QPushButton(tr("Copy code"), this);
   copy_->setObjectName(QStringLiteral("CopyCode"));
   copy_->setToolTip(tr("Put the result code on the clipboard"));
-  for (QPushButton* b : {save_, copy_}) b->setFocusPolicy(Qt::NoFocus);
+  for (QPushButton* b : {save_, copy_}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAccessibleName(b->text().remove(QStringLiteral("...")));
+  }
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 2, 4, 2);
   layout->addStretch(1);

@@ -1,0 +1,201 @@
+// The aids in the real window, offscreen: the switches and their keys, the
+// overlays above the picture (never in it), the flight-log window with its
+// table, plot and CSV, and the names a screen reader reads.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QChartView>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "platform/qt/log_window.h"
+#include "platform/qt/main_window.h"
+
+namespace taldrift {
+namespace {
+
+class AidsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    random_.Queue(0.1);
+    random_.Queue(0.5);  // a start along the top at (80.5, 13)
+    window_ = std::make_unique<MainWindow>(&random_);
+    window_->resize(1000, 700);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    window_->Start();
+    QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("ButOk(0)")), Qt::LeftButton);
+  }
+
+  void Key(Qt::Key key) {
+    QWidget* focus = window_->focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window_.get(), key);
+  }
+  void Key(char c) {
+    QWidget* focus = window_->focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window_.get(), c);
+  }
+  QImage Picture() { return window_->Surface().Image().copy(); }
+  QImage Shown() { return window_->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  const FlightState& Fs() { return window_->Form().State(); }
+
+  StdRandom random_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(AidsWindowTest, AllOffAtStartAndTheVectorsPaintAboveThePictureOnly) {
+  for (QPushButton* b :
+       {window_->VectorsButton(), window_->TrueAnglesButton(), window_->LogButton()}) {
+    EXPECT_FALSE(b->isChecked());
+    EXPECT_TRUE(b->isVisible());
+    // Right of Exit: the design has nothing there.
+    EXPECT_GT(b->geometry().left(),
+              window_->findChild<QWidget*>(QStringLiteral("ButExit"))->geometry().right());
+  }
+  Key('a');
+  Key('s');
+  const QImage picture = Picture();
+  const QImage plain = Shown();
+
+  Key(Qt::Key_F2);
+  EXPECT_TRUE(window_->Form().Aids().Vectors);
+  EXPECT_TRUE(window_->VectorsButton()->isChecked());
+  const QImage withVectors = Shown();
+  EXPECT_NE(withVectors, plain);
+  // The retained picture is untouched: erasing and repainting stay exact.
+  EXPECT_EQ(Picture(), picture);
+  // The overlay's colours are nowhere in the picture, and are on the screen.
+  const QRgb velocity = qRgb(0, 210, 255);
+  int shownVelocity = 0;
+  for (int y = 0; y < withVectors.height(); ++y) {
+    for (int x = 0; x < withVectors.width(); ++x)
+      shownVelocity += withVectors.pixel(x, y) == velocity;
+  }
+  EXPECT_GT(shownVelocity, 0);
+
+  // A command with the vectors on changes the picture exactly as without.
+  Key('a');
+  const QImage pictureAfterBurn = Picture();
+  window_->VectorsButton()->click();
+  EXPECT_FALSE(window_->Form().Aids().Vectors);
+  EXPECT_EQ(Picture(), pictureAfterBurn);
+  // Off again: the window shows the picture and nothing else.
+  QImage expected = Shown();
+  Key(Qt::Key_F2);
+  Key(Qt::Key_F2);
+  EXPECT_EQ(Shown(), expected);
+}
+
+TEST_F(AidsWindowTest, TrueAnglesCentreThePageAndOffRestoresTheOriginalPicture) {
+  // Wider than the page's proportions (start-up set the window's own height).
+  window_->resize(1000, 560);
+  QTRY_COMPARE(window_->size(), QSize(1000, 560));
+  Key('a');
+  Key('a');
+  window_->Form().Form_Paint();  // the full redraw the switch will also do
+  const QImage original = Picture();
+  const double scaleX = Fs().ScaleX;
+
+  Key(Qt::Key_F3);
+  EXPECT_TRUE(window_->TrueAnglesButton()->isChecked());
+  EXPECT_EQ(Fs().ScaleX, Fs().ScaleY);
+  EXPECT_LT(Fs().ScaleX, scaleX);  // 1000 x 560 is wider than the page
+  EXPECT_GT(Fs().OffsetX, 0);
+  EXPECT_EQ(Fs().OffsetY, 0);
+  // The room left and right of the page is covered, above the picture.
+  const QImage shown = Shown();
+  EXPECT_EQ(shown.pixel(2, shown.height() / 2), qRgb(22, 22, 22));
+  EXPECT_EQ(shown.pixel(shown.width() - 3, shown.height() / 2), qRgb(22, 22, 22));
+
+  window_->TrueAnglesButton()->click();
+  EXPECT_EQ(Fs().ScaleX, scaleX);
+  EXPECT_EQ(Picture(), original);
+  EXPECT_EQ(Shown().pixel(2, shown.height() / 2), original.pixel(2, shown.height() / 2));
+}
+
+TEST_F(AidsWindowTest, TheLogWindowListsEveryEntryLiveAndExportsTheCsv) {
+  Key('a');
+  Key(Qt::Key_F4);
+  LogWindow* log = window_->Log();
+  ASSERT_NE(log, nullptr);
+  EXPECT_TRUE(log->isVisible());
+  QAbstractItemModel* model = log->Table()->model();
+  EXPECT_EQ(model->rowCount(), 2);
+  ASSERT_EQ(model->columnCount(), 10);
+  // Real column headers, in the CSV's order.
+  EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Second (s)"));
+  EXPECT_EQ(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Speed (m/s)"));
+  EXPECT_EQ(model->headerData(9, Qt::Horizontal).toString(), QString::fromUtf8("Heading (\u00B0)"));
+  EXPECT_TRUE(log->Table()->horizontalHeader()->isVisible());
+
+  // Live: each command adds its row; the row it began at gets its command.
+  window_->activateWindow();
+  Key('l');
+  Key('a');
+  Key('s');
+  EXPECT_EQ(model->rowCount(), 4);
+  EXPECT_EQ(model->data(model->index(1, 8)).toString(), QStringLiteral("burn"));
+  EXPECT_EQ(model->data(model->index(1, 9)).toInt(), 105);
+  EXPECT_EQ(model->data(model->index(2, 8)).toString(), QStringLiteral("coast"));
+  EXPECT_EQ(model->data(model->index(3, 8)).toString(), QString());
+  EXPECT_EQ(model->data(model->index(1, 5)).toString(), QStringLiteral("10.000"));
+  // The plot has one point per second for each of its three lines; the burn
+  // from rest shows as 10 m/s at second 1.
+  for (QLineSeries* s : {log->SpeedSeries(), log->VelXSeries(), log->VelYSeries()}) {
+    EXPECT_EQ(s->count(), 4);
+  }
+  EXPECT_EQ(log->SpeedSeries()->at(1), QPointF(1, 10));
+  EXPECT_EQ(log->VelXSeries()->at(1), QPointF(1, 10));
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("flight.csv"));
+  ASSERT_TRUE(log->ExportTo(path));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().toStdString(), LogCsv(window_->Form().Log()));
+  EXPECT_FALSE(log->ExportTo(dir.filePath(QStringLiteral("no-such-dir/flight.csv"))));
+
+  // Restart: the log starts over with the new flight.
+  QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("ButRestart")), Qt::LeftButton);
+  EXPECT_EQ(model->rowCount(), 1);
+  EXPECT_EQ(log->SpeedSeries()->count(), 1);
+
+  // Closing the window switches the log off.
+  log->close();
+  EXPECT_FALSE(window_->LogButton()->isChecked());
+  EXPECT_FALSE(window_->Form().Aids().Log);
+}
+
+TEST_F(AidsWindowTest, EveryControlHasANameForAScreenReader) {
+  Key(Qt::Key_F4);
+  ASSERT_NE(window_->Log(), nullptr);
+  EXPECT_EQ(window_->findChild<QWidget*>(QStringLiteral("ButRotate(1)"))->accessibleName(),
+            QStringLiteral("Turn counter-clockwise"));
+  EXPECT_EQ(window_->findChild<QWidget*>(QStringLiteral("ButRotate(0)"))->accessibleName(),
+            QStringLiteral("Turn clockwise"));
+  for (QWidget* top :
+       {static_cast<QWidget*>(window_.get()), static_cast<QWidget*>(window_->Log())}) {
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+      const bool control = qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                           qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTableView*>(w) ||
+                           qobject_cast<QChartView*>(w) ||
+                           (qobject_cast<QLabel*>(w) && w->parent() == window_.get());
+      if (!control || w->objectName() == QStringLiteral("temp")) continue;
+      EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace taldrift
