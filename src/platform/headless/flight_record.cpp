@@ -23,7 +23,8 @@ bool IsFlightEvent(const ScriptEvent& event) {
          std::holds_alternative<script::Load>(event) ||
          std::holds_alternative<script::Paint>(event) ||
          std::holds_alternative<script::Click>(event) ||
-         std::holds_alternative<script::Key>(event) || std::holds_alternative<script::Type>(event) ||
+         std::holds_alternative<script::Key>(event) ||
+         std::holds_alternative<script::Type>(event) ||
          std::holds_alternative<script::Proportions>(event);
 }
 
