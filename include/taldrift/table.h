@@ -24,8 +24,8 @@ class Table {
  private:
   static constexpr std::size_t Slot(long index) {
     if (index < 1 || index > static_cast<long>(N)) {
-      throw std::out_of_range("table index " + std::to_string(index) +
-                              " outside 1.." + std::to_string(N));
+      throw std::out_of_range("table index " + std::to_string(index) + " outside 1.." +
+                              std::to_string(N));
     }
     return static_cast<std::size_t>(index - 1);
   }

@@ -1,6 +1,6 @@
-#include <array>
-
 #include "taldrift/colour.h"
+
+#include <array>
 
 namespace taldrift {
 

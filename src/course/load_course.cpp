@@ -27,7 +27,8 @@ struct Vertex {
 };
 
 // Vertices relative to their obstacle's origin, in entry order; each outline
-// ends on its first vertex again.
+// ends on its first vertex again. Kept one outline to a few lines, as printed.
+// clang-format off
 constexpr std::array<Vertex, 79> kVertices{{
     // Obstacle 1, entries 1 to 17.
     {14, 0}, {16, 0}, {23, 8}, {29, 8}, {30, 18}, {32, 20}, {31, 25}, {33, 27}, {30, 30},
@@ -50,6 +51,7 @@ constexpr std::array<Vertex, 79> kVertices{{
     // Obstacle 9, entries 73 to 79.
     {1, 3}, {2, 0}, {4, 0}, {5, 1}, {4, 3}, {2, 4}, {1, 3},
 }};
+// clang-format on
 
 struct BeamEntry {
   double X1, Y1, X2, Y2;

@@ -1,6 +1,5 @@
-#include "view/view.h"
-
 #include "fixture.h"
+#include "view/view.h"
 
 namespace taldrift::coretest {
 namespace {
@@ -28,8 +27,7 @@ TEST_F(Commands, BurnDrawsTheGhostWithFlamesBeforeTheStep) {
   EXPECT_EQ(ops[4].colour, Rgb(255, 75, 0));
   EXPECT_NEAR(ops[0].x1, (80.5 + 1.5) * 2, 1e-12);
   // ...then the trail line and the new ship without flames, then the course.
-  EXPECT_EQ(ops[6], (DrawOp{DrawOp::Kind::Line, 161, 26, 161.5, g.fs.PosY(2) * 2,
-                            kTrail, 1}));
+  EXPECT_EQ(ops[6], (DrawOp{DrawOp::Kind::Line, 161, 26, 161.5, g.fs.PosY(2) * 2, kTrail, 1}));
   for (std::size_t k = 7; k < 10; ++k) EXPECT_EQ(ops[k].colour, kShip);
   EXPECT_EQ(ops[10].colour, Rgb(255, 255, 255));
   EXPECT_EQ(g.ctl.LabTime.Caption, "Time: 1s");
@@ -113,8 +111,8 @@ TEST_F(Commands, LetterKeysActInEitherCaseAndGoOnUnchanged) {
     int key;
     Int16 step, fuel, heading;
   };
-  const Case cases[] = {{'a', 2, 199, 90}, {'A', 2, 199, 90}, {'s', 2, 200, 90},
-                        {'S', 2, 200, 90}, {'k', 1, 200, 75}, {'K', 1, 200, 75},
+  const Case cases[] = {{'a', 2, 199, 90},  {'A', 2, 199, 90}, {'s', 2, 200, 90},
+                        {'S', 2, 200, 90},  {'k', 1, 200, 75}, {'K', 1, 200, 75},
                         {'l', 1, 200, 105}, {'L', 1, 200, 105}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<char>(c.key));

@@ -47,8 +47,8 @@ TEST_F(Form1Test, StartGameRepaintsAndEnablesTheFlightButtons) {
   surface.TakeOps();
   EXPECT_TRUE(form.Click(ControlId::ButOk0));
   EXPECT_FALSE(ctl().CopyrightFrame0.Visible);
-  for (ControlId id : {ControlId::ButAcc0, ControlId::ButAcc1, ControlId::ButRotate0,
-                       ControlId::ButRotate1}) {
+  for (ControlId id :
+       {ControlId::ButAcc0, ControlId::ButAcc1, ControlId::ButRotate0, ControlId::ButRotate1}) {
     EXPECT_TRUE(ctl().CanClick(id));
   }
   EXPECT_EQ(CountClears(surface.Ops()), 1);

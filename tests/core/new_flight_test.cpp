@@ -63,8 +63,8 @@ TEST_F(GameTest, NewFlightSetsAFreshFlight) {
   EXPECT_EQ(ctl.LabOver[2].Caption, "Your Code is: ");
   EXPECT_EQ(ctl.LabTime.ForeColor, Rgb(200, 200, 200));
   EXPECT_EQ(ctl.LabFuel.BackColor, Rgb(0, 0, 0));
-  for (const CommandButton* b : {&ctl.ButAcc[0], &ctl.ButAcc[1], &ctl.ButRotate[0],
-                                 &ctl.ButRotate[1]}) {
+  for (const CommandButton* b :
+       {&ctl.ButAcc[0], &ctl.ButAcc[1], &ctl.ButRotate[0], &ctl.ButRotate[1]}) {
     EXPECT_FALSE(b->Enabled);
   }
 }

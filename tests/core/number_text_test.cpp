@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <clocale>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -35,12 +35,42 @@ TEST(NumberText, ShortestMatchesCharconvOnEdgeValues) {
   const double lim_min = std::numeric_limits<double>::min();
   const double lim_max = std::numeric_limits<double>::max();
   const double denorm = std::numeric_limits<double>::denorm_min();
-  const std::vector<double> values = {
-      0.0, -0.0, 1.0, -1.0, 0.25, 0.1, 0.3, 100, 1e21, 1e22, 1e23, 123456789012345678.0,
-      1e-5, 1e-7, 1e-8, 5e-324, 9007199254740993.0, 169.3, 121.2, 3.14159265358979,
-      -8.08e-16, 0.5 * 0.5, 2.0 / 3.0, lim_min, lim_max, denorm, std::nextafter(1.0, 2.0),
-      std::nextafter(1.0, 0.0), 1.0 / 1024, 4503599627370496.0, 1e15, 1e16, 1e17, 12345.678,
-      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  const std::vector<double> values = {0.0,
+                                      -0.0,
+                                      1.0,
+                                      -1.0,
+                                      0.25,
+                                      0.1,
+                                      0.3,
+                                      100,
+                                      1e21,
+                                      1e22,
+                                      1e23,
+                                      123456789012345678.0,
+                                      1e-5,
+                                      1e-7,
+                                      1e-8,
+                                      5e-324,
+                                      9007199254740993.0,
+                                      169.3,
+                                      121.2,
+                                      3.14159265358979,
+                                      -8.08e-16,
+                                      0.5 * 0.5,
+                                      2.0 / 3.0,
+                                      lim_min,
+                                      lim_max,
+                                      denorm,
+                                      std::nextafter(1.0, 2.0),
+                                      std::nextafter(1.0, 0.0),
+                                      1.0 / 1024,
+                                      4503599627370496.0,
+                                      1e15,
+                                      1e16,
+                                      1e17,
+                                      12345.678,
+                                      std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity()};
   for (double v : values) ExpectSameText(v);
   EXPECT_EQ(detail::ShortestTextPortable(std::nan("")), StdShortest(std::nan("")));
 }
@@ -90,12 +120,40 @@ std::optional<double> StdParse(std::string_view word) {
 }
 
 TEST(NumberText, ParseMatchesCharconv) {
-  const std::vector<std::string> words = {
-      "0", "0.5", ".5", "5.", "00.5", "1e5", "1E+5", "2.5e-3", "0.0e0", "1e-400", "4e-320",
-      "2.4703282292062328e-324", "2.4703282292062327e-324", "1e400",
-      "1.7976931348623158e308", "1.7976931348623159e308", "0.99999999999999994",
-      "0.999999999999999999", ".", "", "e5", "1e", "1e+", "-1", "+1", "inf", "nan", "0x1p3",
-      "1.2.3", "1 ", " 1", "1,5", "١", "0.1234567890123456789012345678901234567890"};
+  const std::vector<std::string> words = {"0",
+                                          "0.5",
+                                          ".5",
+                                          "5.",
+                                          "00.5",
+                                          "1e5",
+                                          "1E+5",
+                                          "2.5e-3",
+                                          "0.0e0",
+                                          "1e-400",
+                                          "4e-320",
+                                          "2.4703282292062328e-324",
+                                          "2.4703282292062327e-324",
+                                          "1e400",
+                                          "1.7976931348623158e308",
+                                          "1.7976931348623159e308",
+                                          "0.99999999999999994",
+                                          "0.999999999999999999",
+                                          ".",
+                                          "",
+                                          "e5",
+                                          "1e",
+                                          "1e+",
+                                          "-1",
+                                          "+1",
+                                          "inf",
+                                          "nan",
+                                          "0x1p3",
+                                          "1.2.3",
+                                          "1 ",
+                                          " 1",
+                                          "1,5",
+                                          "١",
+                                          "0.1234567890123456789012345678901234567890"};
   for (const std::string& w : words) {
     const auto mine = detail::ParseDecimalPortable(w);
     const auto theirs = StdParse(w);

@@ -1,9 +1,9 @@
 #include "result/result.h"
-#include "view/view.h"
 
 #include <set>
 
 #include "fixture.h"
+#include "view/view.h"
 
 namespace taldrift::coretest {
 namespace {
@@ -14,18 +14,16 @@ TEST(Score, RoundsHalfToEvenAndStaysWithinOneTo32767) {
     double score;
   };
   const Case cases[] = {
-      {2, 40, 312},     // 312.5
-      {6, 40, 938},     // 937.5
-      {16, 80, 312},    // 312.5
-      {0, 150, 1},      // no fuel left
-      {1, 300, 1},      // 0.37
-      {1, 271, 1},      // 0.5024 rounds to 1
-      {200, 40, 31250}, // the largest score that fits
-      {200, 39, 32767}, // 33716 is capped
-      {1, 6, 32767},    // 46296
-      {1, 7, 29155},
-      {200, 99, 2061},
-      {200, 100, 2000},
+      {2, 40, 312},      // 312.5
+      {6, 40, 938},      // 937.5
+      {16, 80, 312},     // 312.5
+      {0, 150, 1},       // no fuel left
+      {1, 300, 1},       // 0.37
+      {1, 271, 1},       // 0.5024 rounds to 1
+      {200, 40, 31250},  // the largest score that fits
+      {200, 39, 32767},  // 33716 is capped
+      {1, 6, 32767},     // 46296
+      {1, 7, 29155},    {200, 99, 2061}, {200, 100, 2000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScoreFor(c.fuel, c.seconds), c.score) << c.fuel << " units at " << c.seconds << " s";
@@ -41,7 +39,8 @@ TEST(Rating, FirstMatchingRowWinsAndBoundsAreStrict) {
   const std::string_view ace =
       "Sweet!! Under 100 Seconds!!!!  You are an ACE, TALDRIFT!  -- Oh Yea!";
   const std::string_view taldrift = "Beautful Flight!! You qualify as a Taldrift.";
-  const std::string_view superior = "Superior Flight!! You qualify as a Distinguished Expert Pilot.";
+  const std::string_view superior =
+      "Superior Flight!! You qualify as a Distinguished Expert Pilot.";
   const std::string_view excellent = "Excellent Flight!! You qualify as an Expert Pilot.";
   const std::string_view veryGood = "Very Good Flight!! You qualify as a Pilot - First Class.";
   const std::string_view good = "Good Flight!! You qualify as a Pilot.";
@@ -50,7 +49,7 @@ TEST(Rating, FirstMatchingRowWinsAndBoundsAreStrict) {
   const std::string_view slow =
       "Not a very fast flight, but you did complete the course. You show good potential.";
   const Case cases[] = {
-      {99, 2061, ace}, {99, 1, ace},        {1, 32767, ace},      {100, 2000, taldrift},
+      {99, 2061, ace},       {99, 1, ace},          {1, 32767, ace},      {100, 2000, taldrift},
       {100, 1001, taldrift}, {100, 1000, superior}, {100, 901, superior}, {100, 900, excellent},
       {100, 701, excellent}, {100, 700, veryGood},  {100, 501, veryGood}, {100, 500, good},
       {100, 201, good},      {100, 200, nice},      {100, 51, nice},      {100, 50, cadet},
@@ -161,8 +160,8 @@ TEST_F(Code, ShapeFollowsTheScoreAndTheTime) {
   };
   // Digit letters: 0 Q, 1 X, 2 B, 3 Q, 4 H, 5 X, 6 N, 7 B, 8 H, 9 N.
   const Case cases[] = {
-      {1, 200, "AAAA-PX-AAAA"},      {7, 100, "AAAA-PZB-AAAA"},
-      {42, 200, "AAAA-PHB-AAAA"},    {312, 150, "AAAA-PQXB-AAAA"},
+      {1, 200, "AAAA-PX-AAAA"},        {7, 100, "AAAA-PZB-AAAA"},
+      {42, 200, "AAAA-PHB-AAAA"},      {312, 150, "AAAA-PQXB-AAAA"},
       {2061, 100, "AAAA-PZBQNX-AAAA"}, {32767, 40, "AAAA-PZQBBN-AAAA"},
       {10000, 101, "AAAA-PXQQQ-AAAA"},
   };
@@ -173,8 +172,12 @@ TEST_F(Code, ShapeFollowsTheScoreAndTheTime) {
 
 TEST_F(Code, InitialIsOneWholeCharacterInUpperCase) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"ada", "A"}, {"\u00e9mile", "\u00c9"}, {" x", " "},          {"7up", "7"},
-      {"\u00dfen", "\u00df"} /* no single upper-case form */, {"\U0001F680ship", "\U0001F680"},
+      {"ada", "A"},
+      {"\u00e9mile", "\u00c9"},
+      {" x", " "},
+      {"7up", "7"},
+      {"\u00dfen", "\u00df"} /* no single upper-case form */,
+      {"\U0001F680ship", "\U0001F680"},
       {"\u03c9mega", "\u03a9"},
   };
   for (const auto& [name, initial] : cases) {

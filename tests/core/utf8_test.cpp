@@ -16,9 +16,9 @@ TEST(Utf8, CountsCodePointsNotBytes) {
 TEST(Utf8, IllFormedSequencesBecomeReplacementCharacters) {
   const std::pair<std::string_view, std::u32string> cases[] = {
       {"\xff", U"\uFFFD"},
-      {"a\xc3", U"a\uFFFD"},                    // truncated
-      {"\xc0\xaf", U"\uFFFD\uFFFD"},            // overlong '/'
-      {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {"a\xc3", U"a\uFFFD"},                              // truncated
+      {"\xc0\xaf", U"\uFFFD\uFFFD"},                      // overlong '/'
+      {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
       {"\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
       {"\xe2\x82\xac", U"\u20AC"},
   };
@@ -34,11 +34,20 @@ TEST(Utf8, IllFormedSequencesBecomeReplacementCharacters) {
 
 TEST(Utf8, UpperCaseWhereTheFormIsOneCharacter) {
   const std::pair<char32_t, char32_t> cases[] = {
-      {U'a', U'A'},          {U'z', U'Z'},          {U'A', U'A'},
-      {U'\u00e9', U'\u00c9'}, {U'\u00ff', U'\u0178'}, {U'\u0101', U'\u0100'},
-      {U'\u03c9', U'\u03a9'}, {U'\u0436', U'\u0416'}, {U'\u01c6', U'\u01c4'},
-      {U'\u00df', U'\u00df'} /* SS: two characters */, {U'\ufb00', U'\ufb00'},
-      {U'1', U'1'},          {U' ', U' '},          {U'\U0001F680', U'\U0001F680'},
+      {U'a', U'A'},
+      {U'z', U'Z'},
+      {U'A', U'A'},
+      {U'\u00e9', U'\u00c9'},
+      {U'\u00ff', U'\u0178'},
+      {U'\u0101', U'\u0100'},
+      {U'\u03c9', U'\u03a9'},
+      {U'\u0436', U'\u0416'},
+      {U'\u01c6', U'\u01c4'},
+      {U'\u00df', U'\u00df'} /* SS: two characters */,
+      {U'\ufb00', U'\ufb00'},
+      {U'1', U'1'},
+      {U' ', U' '},
+      {U'\U0001F680', U'\U0001F680'},
       {U'\U00010428', U'\U00010400'},
   };
   for (const auto& [c, upper] : cases) {

@@ -59,9 +59,8 @@ TEST_F(View, PageTestComesFirstAndEdgesCountAsOnThePage) {
     double x, y;
     bool drawn;
   };
-  const Case cases[] = {{169.3, 50, true},  {169.31, 50, false}, {0, 50, true},
-                        {-0.01, 50, false}, {50, 121.2, true},   {50, 121.21, false},
-                        {50, 0, true},      {50, -0.01, false}};
+  const Case cases[] = {{169.3, 50, true}, {169.31, 50, false}, {0, 50, true}, {-0.01, 50, false},
+                        {50, 121.2, true}, {50, 121.21, false}, {50, 0, true}, {50, -0.01, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     SecondEntry(c.x, c.y);
@@ -91,7 +90,7 @@ TEST_F(View, TrailDrawsGhostsThenTheCurrentShip) {
   const std::vector<DrawOp> ops = surface.TakeOps();
   ASSERT_EQ(ops.size(), 7u);
   EXPECT_EQ(LinesOf(ops, kTrail, 2).size(), 3u);  // entry 1 as a ghost
-  EXPECT_EQ(ops[3].colour, kTrail);                // the trail line
+  EXPECT_EQ(ops[3].colour, kTrail);               // the trail line
   EXPECT_EQ(ops[3].width, 1);
   EXPECT_EQ(LinesOf(ops, kShip, 2).size(), 3u);
 }
@@ -153,8 +152,8 @@ TEST_F(View, RefreshWritesTheLabelsAndOnlyEverDisables) {
   EXPECT_EQ(g.ctl.DefaultButton, ControlId::ButAcc0);
   EXPECT_FALSE(g.ctl.ButAcc[0].Enabled);  // still as the new flight left it
 
-  for (CommandButton* b : {&g.ctl.ButAcc[0], &g.ctl.ButAcc[1], &g.ctl.ButRotate[0],
-                           &g.ctl.ButRotate[1]}) {
+  for (CommandButton* b :
+       {&g.ctl.ButAcc[0], &g.ctl.ButAcc[1], &g.ctl.ButRotate[0], &g.ctl.ButRotate[1]}) {
     b->Enabled = true;
   }
   g.fs.Fuel = 0;

@@ -1,12 +1,12 @@
 // The script driver as a library: bad input, the forms each event accepts,
 // when the script stops, and how text reaches the JSON.
 
+#include "platform/headless/replay_driver.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
-
-#include "platform/headless/replay_driver.h"
 
 namespace taldrift {
 namespace {
@@ -77,21 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"seed  1", R"q("seed  1")q"},
         // random: at least one value, each a decimal in [0, 1).
         BadLine{"random", R"q("random")q"}, BadLine{"random 1", R"q("random 1")q"},
-        BadLine{"random 0.5 1.0", R"q("random 0.5 1.0")q"}, BadLine{"random -0", R"q("random -0")q"},
-        BadLine{"random 0.5x", R"q("random 0.5x")q"}, BadLine{"random nan", R"q("random nan")q"},
+        BadLine{"random 0.5 1.0", R"q("random 0.5 1.0")q"},
+        BadLine{"random -0", R"q("random -0")q"}, BadLine{"random 0.5x", R"q("random 0.5x")q"},
+        BadLine{"random nan", R"q("random nan")q"},
         BadLine{"random 0.1  0.2", R"q("random 0.1  0.2")q"},
-        BadLine{"random 1e-400", R"q("random 1e-400")q"}, BadLine{"random 0x0.8", R"q("random 0x0.8")q"},
+        BadLine{"random 1e-400", R"q("random 1e-400")q"},
+        BadLine{"random 0x0.8", R"q("random 0x0.8")q"},
         // area: two finite decimals from 0 to 100000.
         BadLine{"area 10", R"q("area 10")q"}, BadLine{"area 10 20 30", R"q("area 10 20 30")q"},
         BadLine{"area 10 -1", R"q("area 10 -1")q"}, BadLine{"area inf 10", R"q("area inf 10")q"},
         BadLine{"area 100000.5 10", R"q("area 100000.5 10")q"},
         // click: the control names as written in the list.
         BadLine{"click", R"q("click")q"}, BadLine{"click ButAcc(2)", R"q("click ButAcc(2)")q"},
-        BadLine{"click butexit", R"q("click butexit")q"}, BadLine{"click ButAcc0", R"q("click ButAcc0")q"},
+        BadLine{"click butexit", R"q("click butexit")q"},
+        BadLine{"click ButAcc0", R"q("click ButAcc0")q"},
         BadLine{"click ButExit ", R"q("click ButExit ")q"},
         // key: one character or the word enter.
-        BadLine{"key", R"q("key")q"}, BadLine{"key ", R"q("key ")q"}, BadLine{"key ab", R"q("key ab")q"},
-        BadLine{"key Enter", R"q("key Enter")q"},
+        BadLine{"key", R"q("key")q"}, BadLine{"key ", R"q("key ")q"},
+        BadLine{"key ab", R"q("key ab")q"}, BadLine{"key Enter", R"q("key Enter")q"},
         // The aids' events: aids and log take nothing, proportions on or off.
         BadLine{"aids 1", R"q("aids 1")q"}, BadLine{"log ", R"q("log ")q"},
         BadLine{"proportions", R"q("proportions")q"},
