@@ -509,6 +509,18 @@ describe('aids', () => {
     await page.keyboard.press('F3');
     assert.equal(await Pressed(page, 'AidTrueAngles'), 'false');
     assert.ok(!(await Overlay(page)).shown);
+
+    // A new program after Exit starts with every aid off.
+    await page.keyboard.press('F2');
+    await page.keyboard.press('F4');
+    await Click(page, 'ButExit');
+    assert.ok(!(await page.$eval('#log-window', (e) => e.checkVisibility())));
+    await page.click('#play-again');
+    for (const name of ['AidVectors', 'AidTrueAngles', 'AidLog']) {
+      assert.equal(await Pressed(page, name), 'false', name);
+    }
+    assert.ok(!(await Overlay(page)).shown);
+    assert.ok(!(await page.$eval('#log-window', (e) => e.checkVisibility())));
     await Closed(opened);
   });
 

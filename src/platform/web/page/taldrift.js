@@ -938,6 +938,9 @@ var TaldriftPage = (function () {
     canvas.addEventListener('contextrestored', () => {
       if (running) Present(true);
     });
+    aidCanvas.addEventListener('contextrestored', () => {
+      if (running && aids !== null) DrawAids();
+    });
     document.getElementById('play-again').addEventListener('click', StartProgram);
     BuildLog();
     StartProgram();
