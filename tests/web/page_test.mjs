@@ -544,7 +544,9 @@ describe('aids', () => {
 
     await page.keyboard.press('F4');
     assert.equal(await Pressed(page, 'AidLog'), 'true');
-    const Table = () => page.evaluate(() => {
+    // Read after the next frame: the table follows the log once a frame.
+    const Table = () => page.evaluate(async () => {
+      await new Promise((shown) => requestAnimationFrame(() => shown()));
       const t = document.getElementById('log-table');
       return {
         shown: t.checkVisibility(),

@@ -1,9 +1,5 @@
 #include "platform/web/aid_view.h"
 
-#include <cstdio>
-#include <initializer_list>
-
-#include "taldrift/number_text.h"
 #include "taldrift/vector_overlay.h"
 
 namespace taldrift {
@@ -16,56 +12,49 @@ void AppendBool(std::string& out, const char* name, bool value) {
   out += value ? "\":true," : "\":false,";
 }
 
-void AppendNumbers(std::string& out, std::initializer_list<double> values) {
-  out += '[';
-  bool first = true;
-  for (double v : values) {
-    if (!first) out += ',';
-    first = false;
-    AppendShortest(out, v);
-  }
-  out += ']';
-}
-
-std::string HexColour(Colour c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
-  return text;
+VectorOverlay OverlayOf(const Form1& form) {
+  return form.Started() && form.Aids().Vectors ? BuildVectorOverlay(form.State()) : VectorOverlay{};
 }
 
 }  // namespace
 
 std::string AidJson(const Form1& form) {
   const AidSwitches& aids = form.Aids();
-  const FlightState& fs = form.State();
   std::string out = "{";
   AppendBool(out, "started", form.Started());
   AppendBool(out, "vectors", aids.Vectors);
   AppendBool(out, "trueAngles", aids.TrueAngles);
   AppendBool(out, "log", aids.Log);
-  out += "\"page\":";
-  AppendNumbers(out, {fs.OffsetX, fs.OffsetY, kPageWidth * fs.ScaleX, kPageHeight * fs.ScaleY});
-  VectorOverlay o;
-  if (form.Started() && aids.Vectors) o = BuildVectorOverlay(fs);
-  out += ",\"segments\":[";
-  for (std::size_t i = 0; i < o.segments.size(); ++i) {
-    const OverlaySegment& s = o.segments[i];
-    if (i > 0) out += ',';
-    AppendNumbers(out, {s.x1, s.y1, s.x2, s.y2});
-    out.pop_back();
-    out += ",\"" + HexColour(OverlayColour(s.part)) + "\"";
-    out += OverlayFaint(s.part) ? ",true]" : ",false]";
-  }
-  out += "],\"readout\":[";
+  out += "\"readout\":[";
+  const VectorOverlay o = OverlayOf(form);
   for (std::size_t i = 0; i < o.readout.size(); ++i) {
     if (i > 0) out += ',';
     // The readout's lines are the overlay's own words and numbers: no quote
     // or backslash to escape.
     out += '"' + o.readout[i] + '"';
   }
-  out += "],\"readoutAt\":";
-  AppendNumbers(out, {o.readoutX, o.readoutY, o.readoutLeft ? 1.0 : 0.0, o.readoutAbove ? 1.0 : 0.0});
-  out += '}';
+  out += "]}";
+  return out;
+}
+
+std::vector<double> AidNumbers(const Form1& form) {
+  const FlightState& fs = form.State();
+  const VectorOverlay o = OverlayOf(form);
+  std::vector<double> out = {fs.OffsetX,
+                             fs.OffsetY,
+                             kPageWidth * fs.ScaleX,
+                             kPageHeight * fs.ScaleY,
+                             o.readoutX,
+                             o.readoutY,
+                             o.readoutLeft ? 1.0 : 0.0,
+                             o.readoutAbove ? 1.0 : 0.0,
+                             static_cast<double>(o.segments.size())};
+  for (const OverlaySegment& s : o.segments) {
+    const Colour c = OverlayColour(s.part);
+    const int rgb = c.r << 16 | c.g << 8 | c.b;
+    out.insert(out.end(), {s.x1, s.y1, s.x2, s.y2, static_cast<double>(rgb),
+                           OverlayFaint(s.part) ? 1.0 : 0.0});
+  }
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/web/aid_view.h"
 #include "platform/web/control_view.h"
@@ -25,6 +26,7 @@ namespace {
 std::unique_ptr<WebApp> app;
 std::string text;
 std::int32_t changed[4];
+std::vector<double> numbers;
 
 const char* Give(std::string_view value) {
   text.assign(value);
@@ -255,9 +257,17 @@ EMSCRIPTEN_KEEPALIVE void taldrift_set_aid(int which, int on) {
   }
 }
 
-// The switches and the velocity triangle (see aid_view.h).
+// The switches and the readout (see aid_view.h).
 EMSCRIPTEN_KEEPALIVE const char* taldrift_aids() {
   return Give(app != nullptr ? taldrift::AidJson(app->Form()) : std::string("{}"));
+}
+
+// The aids' geometry (see AidNumbers), valid until the next call; null
+// without a program.
+EMSCRIPTEN_KEEPALIVE const double* taldrift_aid_numbers() {
+  if (app == nullptr) return nullptr;
+  numbers = taldrift::AidNumbers(app->Form());
+  return numbers.data();
 }
 
 EMSCRIPTEN_KEEPALIVE int taldrift_log_size() {

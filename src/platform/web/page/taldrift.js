@@ -102,6 +102,13 @@ var TaldriftPage = (function () {
   // The log as the page shows it: the flight it belongs to and its rows.
   let logFlight = -1;
   let logRows = [];
+  let logPending = false;
+  // The overlay keeps what it drew: the margins stay until the page or the
+  // canvas changes (their key), and only the triangle's box (device pixels) is
+  // cleared and drawn again, as clearing a 4K canvas costs milliseconds.
+  let marginsKey = '';
+  let triangleBox = null;
+  let readoutLine = 0;  // the readout's line height in CSS pixels
 
   // --- Text across the boundary -------------------------------------------
 
@@ -580,8 +587,18 @@ var TaldriftPage = (function () {
     Run(() => asm._taldrift_set_aid(d.which, on ? 1 : 0));
   }
 
+  // The switches and the readout from their JSON; the geometry from the
+  // numbers taldrift_aid_numbers leaves in memory (see aid_view.h).
   function ReadAids() {
     aids = JSON.parse(ReadText(asm._taldrift_aids()));
+    const at = asm._taldrift_aid_numbers() >> 3;
+    const n = (i) => HEAPF64[at + i];
+    aids.page = [n(0), n(1), n(2), n(3)];
+    aids.readoutAt = [n(4), n(5), n(6), n(7)];
+    aids.segments = [];
+    for (let k = 0, i = 9; k < n(8); ++k, i += 6) {
+      aids.segments.push([n(i), n(i + 1), n(i + 2), n(i + 3), Colour(n(i + 4)), n(i + 5) !== 0]);
+    }
   }
 
   // Brings the switches, the triangle's canvas and the log up to date with
@@ -602,23 +619,49 @@ var TaldriftPage = (function () {
   function DrawAids() {
     const drawn = aids.started && (aids.vectors || aids.trueAngles) && canvas.width > 0;
     if (!drawn) {
-      if (!aidCanvas.hidden) {
-        aidCanvas.hidden = true;
-        aidCanvas.width = 0;
-        aidCanvas.height = 0;
-      }
+      if (!aidCanvas.hidden) HideAids();
       return;
     }
     aidCanvas.hidden = false;
     if (aidCanvas.width !== canvas.width) aidCanvas.width = canvas.width;
     if (aidCanvas.height !== canvas.height) aidCanvas.height = canvas.height;
     const g = aidCanvas.getContext('2d');
-    g.clearRect(0, 0, aidCanvas.width, aidCanvas.height);
     // The game's millimetres on the picture's pixels, and CSS pixels on them.
-    const perCss = form.clientWidth > 0 ? canvas.width / form.clientWidth : 1;
+    // (The size the last resize gave: reading the form's would lay the page out.)
+    const perCss = shown.cssWidth > 0 ? canvas.width / shown.cssWidth : 1;
     const perMm = perCss * kCssPixelsPerMillimetre;
-    if (aids.trueAngles) DrawMargins(g, perMm, perCss);
-    if (aids.vectors) DrawTriangle(g, perMm, perCss);
+    const key = [aids.trueAngles, aidCanvas.width, aidCanvas.height, perCss].concat(aids.page)
+      .join(' ');
+    if (key !== marginsKey) {
+      // Set once: giving a canvas in the page a font has the browser work out
+      // the page's style first. A resize of the canvas resets it.
+      g.font = kReadoutFont;
+      g.textBaseline = 'top';
+      readoutLine = 0;
+      g.clearRect(0, 0, aidCanvas.width, aidCanvas.height);
+      if (aids.trueAngles) DrawMargins(g, perMm, perCss);
+      marginsKey = key;
+    } else if (triangleBox !== null) {
+      const b = triangleBox;
+      g.clearRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+      if (aids.trueAngles) {
+        g.save();
+        g.beginPath();
+        g.rect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+        g.clip();
+        DrawMargins(g, perMm, perCss);
+        g.restore();
+      }
+    }
+    triangleBox = aids.vectors ? DrawTriangle(g, perMm, perCss) : null;
+  }
+
+  function HideAids() {
+    aidCanvas.hidden = true;
+    aidCanvas.width = 0;
+    aidCanvas.height = 0;
+    marginsKey = '';
+    triangleBox = null;
   }
 
   // Outside the page shown, a true-angles mapping leaves room that shows
@@ -642,7 +685,17 @@ var TaldriftPage = (function () {
     g.strokeRect(left, top, width, height);
   }
 
+  // Draws the triangle and its readout; returns the box of device pixels they
+  // cover, with a margin for the line ends and the text's smoothing.
   function DrawTriangle(g, perMm, perCss) {
+    const reach = 2 * kArrowWidth * perCss + 2;
+    const box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    const cover = (x, y, pad) => {
+      box.left = Math.min(box.left, x - pad);
+      box.top = Math.min(box.top, y - pad);
+      box.right = Math.max(box.right, x + pad);
+      box.bottom = Math.max(box.bottom, y + pad);
+    };
     g.lineCap = 'round';
     // Each segment: x1, y1, x2, y2, colour, faint.
     for (const s of aids.segments) {
@@ -654,15 +707,18 @@ var TaldriftPage = (function () {
       g.moveTo(s[0] * perMm, s[1] * perMm);
       g.lineTo(s[2] * perMm, s[3] * perMm);
       g.stroke();
+      cover(s[0] * perMm, s[1] * perMm, reach);
+      cover(s[2] * perMm, s[3] * perMm, reach);
     }
     g.globalAlpha = 1;
-    if (aids.readout.length === 0) return;
+    if (aids.readout.length === 0) return box.left === Infinity ? null : Clamped(box);
     g.save();
     g.scale(perCss, perCss);
-    g.font = kReadoutFont;
-    g.textBaseline = 'top';
-    const metrics = g.measureText('Hg');
-    const lineHeight = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) || 15;
+    if (readoutLine === 0) {
+      const metrics = g.measureText('Hg');
+      readoutLine = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) || 15;
+    }
+    const lineHeight = readoutLine;
     let width = 0;
     for (const line of aids.readout) width = Math.max(width, g.measureText(line).width);
     const boxWidth = width + 2 * kReadoutPadding;
@@ -681,6 +737,18 @@ var TaldriftPage = (function () {
       g.fillText(line, left + kReadoutPadding, top + kReadoutPadding + i * lineHeight);
     });
     g.restore();
+    cover(left * perCss, top * perCss, 2);
+    cover((left + boxWidth) * perCss, (top + boxHeight) * perCss, 2);
+    return Clamped(box);
+  }
+
+  // A box in whole device pixels on the overlay.
+  function Clamped(box) {
+    return {
+      left: Math.max(0, Math.floor(box.left)), top: Math.max(0, Math.floor(box.top)),
+      right: Math.min(aidCanvas.width, Math.ceil(box.right)),
+      bottom: Math.min(aidCanvas.height, Math.ceil(box.bottom)),
+    };
   }
 
   // --- The flight log -----------------------------------------------------
@@ -702,8 +770,23 @@ var TaldriftPage = (function () {
       if (!panel.hidden) panel.hidden = true;
       return;
     }
-    const wasHidden = panel.hidden;
-    panel.hidden = false;
+    if (panel.hidden) {
+      panel.hidden = false;
+      RenderLog(true);
+      document.getElementById('log-close').focus();
+      return;
+    }
+    // Once a frame at most: a held key runs many commands between two frames,
+    // and the table's layout is the browser's, once for all of them.
+    if (logPending) return;
+    logPending = true;
+    requestAnimationFrame(() => {
+      logPending = false;
+      if (running && aids !== null && aids.log) RenderLog(false);
+    });
+  }
+
+  function RenderLog(whole) {
     const flight = asm._taldrift_log_flight();
     const size = asm._taldrift_log_size();
     const body = document.querySelector('#log-table tbody');
@@ -730,8 +813,7 @@ var TaldriftPage = (function () {
         tr.cells[c].textContent = cell;
       });
     });
-    if (changed || wasHidden) PlotLog();
-    if (wasHidden) document.getElementById('log-close').focus();
+    if (changed || whole) PlotLog();
   }
 
   // Speed and the two velocity components (in m/s, as speed is) against the
@@ -907,9 +989,7 @@ var TaldriftPage = (function () {
     asm._taldrift_end_program();
     aids = null;
     LogWindow().hidden = true;
-    aidCanvas.hidden = true;
-    aidCanvas.width = 0;
-    aidCanvas.height = 0;
+    HideAids();
     image = null;
     form.hidden = true;
     const closed = document.getElementById('closed-screen');
@@ -939,6 +1019,7 @@ var TaldriftPage = (function () {
       if (running) Present(true);
     });
     aidCanvas.addEventListener('contextrestored', () => {
+      marginsKey = '';
       if (running && aids !== null) DrawAids();
     });
     document.getElementById('play-again').addEventListener('click', StartProgram);
