@@ -506,6 +506,20 @@ describe('aids', () => {
     overlay = await Overlay(page);
     assert.ok(overlay.shown && overlay.drawn > 1000, 'the margins are drawn');
     assert.notEqual(await Picture(page), flown, 'the page is drawn at the true-angles mapping');
+    // The overlay redraws only the triangle's box at each command: after some
+    // seconds it holds what a fresh drawing of the same moment holds.
+    const Drawing = () => page.evaluate(() => document.getElementById('aids').toDataURL());
+    await page.keyboard.press('F2');
+    for (const k of ['a', 'k', 'a', 's', 's']) await page.keyboard.press(k);
+    const kept = await Drawing();
+    await page.keyboard.press('F3');
+    await page.keyboard.press('F3');
+    assert.equal(await Drawing(), kept, 'the triangle redrawn in place is the fresh drawing');
+    await page.keyboard.press('F2');
+    const marginsOnly = await Drawing();
+    await page.keyboard.press('F3');
+    await page.keyboard.press('F3');
+    assert.equal(await Drawing(), marginsOnly, 'the triangle cleared leaves the margins whole');
     await page.keyboard.press('F3');
     assert.equal(await Pressed(page, 'AidTrueAngles'), 'false');
     assert.ok(!(await Overlay(page)).shown);
