@@ -25,7 +25,8 @@ const kFirstFrameMs = 300;
 const kMaxBytes = 1 << 20;
 const kRepeats = 30;
 const kLoads = 10;
-// What every aid together may add to a command, the log's new row and plot included.
+// What the triangle and true angles may add to a command, and the most a new
+// entry of the log (its row and plot) may take.
 const kAidsMs = 1;
 
 function Median(values) {
@@ -52,17 +53,29 @@ function FullFlight() {
 
 // In the page: each command as a click on its button, timed to the moment the
 // canvas holds the new picture (a one-pixel read waits for the copy).
-function TimeCommands(names) {
+// With the log shown, each new entry's table row and plot are timed apart, with
+// the table's layout (the page shows them at its next frame).
+function TimeCommands(names, log) {
   const context = document.getElementById('picture').getContext('2d');
+  const table = document.getElementById('log-table');
   const times = [];
+  const logTimes = [];
   for (const name of names) {
     const button = document.querySelector(`[data-name="${name}"]`);
     const t0 = performance.now();
     button.click();
     context.getImageData(0, 0, 1, 1);
     times.push({ name, ms: performance.now() - t0 });
+    if (log) {
+      // The rest of the page laid out first: the command changed its labels.
+      void document.body.offsetHeight;
+      const t1 = performance.now();
+      TaldriftPage.RenderLog(false);
+      void table.offsetHeight;
+      logTimes.push(performance.now() - t1);
+    }
   }
-  return { times, label: document.querySelector('[data-name="LabTime"]').textContent };
+  return { times, logTimes, label: document.querySelector('[data-name="LabTime"]').textContent };
 }
 
 // In the page: the game's repaint and a clear, each alone and with the picture
@@ -110,7 +123,7 @@ async function Screen(browser, width, height, ratio, aids = false) {
     if (rows !== 1) throw new Error('the flight log is not shown');
   }
   await page.click('[data-name="ButOk(0)"]');
-  const flight = await page.evaluate(TimeCommands, FullFlight());
+  const flight = await page.evaluate(TimeCommands, FullFlight(), aids);
   if (flight.label !== 'Time: 499s') throw new Error('the flight ended early: ' + flight.label);
   const burns = flight.times.filter((t) => t.name === 'ButAcc(1)').map((t) => t.ms);
   const all = flight.times.map((t) => t.ms);
@@ -127,6 +140,7 @@ async function Screen(browser, width, height, ratio, aids = false) {
     screen: `${width} x ${height} CSS px at ratio ${ratio} (${redraw.size.join(' x ')} device px)`,
     burnMedian: Median(burns), burnMax: Math.max(...burns), commandMax: Math.max(...all),
     commandMedian: Median(all),
+    logMedian: aids ? Median(flight.logTimes) : 0, logMax: aids ? Math.max(...flight.logTimes) : 0,
     slowest: `${flight.times[slowest].name}, command ${slowest + 1}`,
     redraw: Median(redraw.redraw), clear: Median(redraw.clear),
     redrawShown: Median(redraw.redrawShown), clearShown: Median(redraw.clearShown),
@@ -185,9 +199,12 @@ check(`burn command, every aid on, log shown (${withAids.screen})`,
       `${f(withAids.commandMax)} (${withAids.slowest})`, `< ${f(kFrameMs)}`,
       withAids.commandMax < kFrameMs);
 const aidsCost = withAids.commandMedian - screens[0].commandMedian;
-check('what the aids add to a command, the log\'s new row and plot included (500 entries)',
+check('what the triangle and true angles add to a command',
       `${f(aidsCost)} (median command ${f(withAids.commandMedian)} against ` +
       `${f(screens[0].commandMedian)} with the aids off)`, `< ${f(kAidsMs)}`, aidsCost < kAidsMs);
+check('the flight log: a new entry\'s row and plot, laid out (up to 500 entries)',
+      `median ${f(withAids.logMedian)}, max ${f(withAids.logMax)}`, `< ${f(kAidsMs)}`,
+      withAids.logMax < kAidsMs);
 check('opening the file to the first frame (3840 x 2160)',
       `median ${f(first.median)}, max ${f(first.max)} (program loaded ${f(first.ready)}, ` +
       `picture handed over ${f(first.mark)}, medians)`,

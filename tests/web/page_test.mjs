@@ -568,7 +568,7 @@ describe('aids', () => {
         headers: [...t.tHead.rows[0].cells].map((c) => c.tagName + ':' + c.scope + ':' + c.textContent),
         rows: [...t.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent).join(',')),
         plot: [...document.querySelectorAll('#log-plot polyline')].map(
-          (p) => p.dataset.series + ':' + p.getAttribute('points').split(' ').length),
+          (p) => p.dataset.series + ':' + p.points.numberOfItems),
         controls: [...document.querySelectorAll('#log-window button')].map((b) => b.getAttribute('aria-label')),
       };
     });

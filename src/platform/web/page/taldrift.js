@@ -817,46 +817,65 @@ var TaldriftPage = (function () {
   }
 
   // Speed and the two velocity components (in m/s, as speed is) against the
-  // second, one point a second.
-  function PlotLog() {
+  // second, one point a second. The points are kept in the data's own units
+  // (the second, the value upside down) and only new entries add points; one
+  // transform fits them all to the plot's box.
+  const kPlotWidth = 400;
+  const kPlotHeight = 150;
+  const kMetresPerUnit = 20;
+  const kSeries = [
+    { name: 'speed', value: (r) => Number(r[5]) },
+    { name: 'vx', value: (r) => Number(r[3]) * kMetresPerUnit },
+    { name: 'vy', value: (r) => Number(r[4]) * kMetresPerUnit },
+  ];
+  let plot = null;  // { data, axis, lines, points, low, high }
+
+  function BuildPlot() {
     const svg = document.getElementById('log-plot');
     const ns = 'http://www.w3.org/2000/svg';
-    const metresPerUnit = 20;
-    const series = [
-      { name: 'speed', value: (r) => Number(r[5]) },
-      { name: 'vx', value: (r) => Number(r[3]) * metresPerUnit },
-      { name: 'vy', value: (r) => Number(r[4]) * metresPerUnit },
-    ];
-    let low = 0;
-    let high = 1;
-    for (const r of logRows) {
-      for (const s of series) {
-        low = Math.min(low, s.value(r));
-        high = Math.max(high, s.value(r));
-      }
-    }
-    const last = Math.max(1, logRows.length - 1);
-    const width = 400;
-    const height = 150;
-    const x = (second) => (second / last) * width;
-    const y = (v) => height - ((v - low) / (high - low)) * height;
-    svg.replaceChildren();
     const axis = svg.appendChild(document.createElementNS(ns, 'line'));
     axis.setAttribute('class', 'axis');
     axis.setAttribute('x1', '0');
-    axis.setAttribute('x2', String(width));
-    axis.setAttribute('y1', String(y(0)));
-    axis.setAttribute('y2', String(y(0)));
-    for (const s of series) {
-      const line = svg.appendChild(document.createElementNS(ns, 'polyline'));
-      line.setAttribute('class', s.name);
-      line.dataset.series = s.name;
-      line.setAttribute('points',
-                        logRows.map((r) => x(Number(r[0])) + ',' + y(s.value(r))).join(' '));
+    axis.setAttribute('x2', String(kPlotWidth));
+    const data = svg.appendChild(document.createElementNS(ns, 'g'));
+    const lines = kSeries.map((series) => {
+      const line = data.appendChild(document.createElementNS(ns, 'polyline'));
+      line.setAttribute('class', series.name);
+      line.dataset.series = series.name;
+      return line;
+    });
+    plot = { svg, data, axis, lines, points: 0, low: 0, high: 1 };
+  }
+
+  function PlotLog() {
+    if (plot.points > logRows.length || logRows.length === 0) {
+      for (const line of plot.lines) line.points.clear();
+      plot.points = 0;
+      plot.low = 0;
+      plot.high = 1;
     }
-    svg.setAttribute('aria-label', 'Speed, vx and vy against time, ' + logRows.length +
-                     (logRows.length === 1 ? ' second' : ' seconds') + ', from ' +
-                     Math.round(low) + ' to ' + Math.round(high) + ' m/s');
+    for (; plot.points < logRows.length; ++plot.points) {
+      const r = logRows[plot.points];
+      kSeries.forEach((series, k) => {
+        const v = series.value(r);
+        plot.low = Math.min(plot.low, v);
+        plot.high = Math.max(plot.high, v);
+        const point = plot.svg.createSVGPoint();
+        point.x = Number(r[0]);
+        point.y = -v;
+        plot.lines[k].points.appendItem(point);
+      });
+    }
+    const last = Math.max(1, logRows.length - 1);
+    const sx = kPlotWidth / last;
+    const sy = kPlotHeight / (plot.high - plot.low);
+    const zero = kPlotHeight + plot.low * sy;
+    plot.data.setAttribute('transform', `matrix(${sx} 0 0 ${sy} 0 ${zero})`);
+    plot.axis.setAttribute('y1', String(zero));
+    plot.axis.setAttribute('y2', String(zero));
+    plot.svg.setAttribute('aria-label', 'Speed, vx and vy against time, ' + logRows.length +
+                          (logRows.length === 1 ? ' second' : ' seconds') + ', from ' +
+                          Math.round(plot.low) + ' to ' + Math.round(plot.high) + ' m/s');
   }
 
   // "Export CSV…": the log exactly as the desktop's export saves it.
@@ -872,6 +891,7 @@ var TaldriftPage = (function () {
   }
 
   function BuildLog() {
+    BuildPlot();
     const head = document.querySelector('#log-table thead tr');
     const header = ReadText(asm._taldrift_log_csv()).split('\n')[0].split(',');
     for (const name of header) {
@@ -1028,7 +1048,8 @@ var TaldriftPage = (function () {
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(FitAllCaptions);
   }
 
-  // Open starts the page; Present shows the retained picture again, which the
-  // benchmark times.
-  return { Open, Present };
+  // Open starts the page; Present shows the retained picture again and
+  // RenderLog brings the log's table and plot up to date, which the benchmark
+  // times.
+  return { Open, Present, RenderLog };
 })();
