@@ -23,8 +23,8 @@ class AidViewTest : public ::testing::Test {
     app_.Resize(640, 400, 640, 400, 1);
     app_.Load();
     ASSERT_TRUE(app_.Form().Click(ControlId::ButOk0));
-    for (ControlId id : {ControlId::ButRotate0, ControlId::ButAcc1, ControlId::ButAcc1,
-                         ControlId::ButAcc0}) {
+    for (ControlId id :
+         {ControlId::ButRotate0, ControlId::ButAcc1, ControlId::ButAcc1, ControlId::ButAcc0}) {
       ASSERT_TRUE(app_.Form().Click(id));
     }
   }

@@ -287,7 +287,8 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_log_rows(int from) {
 
 // The whole log as "Export CSV…" saves it, header first.
 EMSCRIPTEN_KEEPALIVE const char* taldrift_log_csv() {
-  return Give(app != nullptr ? taldrift::LogCsv(app->Form().Log()) : taldrift::LogCsvHeader() + "\n");
+  return Give(app != nullptr ? taldrift::LogCsv(app->Form().Log())
+                             : taldrift::LogCsvHeader() + "\n");
 }
 
 // Bytes of the heap in use, for the tests that look for leaks.
