@@ -1,5 +1,6 @@
 // The page's speed in Chromium at 3840 x 2160 device pixels (docs/performance.md):
-// a burn command including showing the picture, a full redraw of a 500-entry
+// a burn command including showing the picture, the same flight with every aid
+// on (the triangle, true angles and the live flight log with its plot), a full redraw of a 500-entry
 // flight against a clear, the time from opening the file to the first frame,
 // and the size of taldrift.html. A benchmark, not a test: it prints its
 // figures beside the targets and exits 1 when one is missed.
@@ -24,6 +25,9 @@ const kFirstFrameMs = 300;
 const kMaxBytes = 1 << 20;
 const kRepeats = 30;
 const kLoads = 10;
+// What the triangle and true angles may add to a command, and the most a new
+// entry of the log (its row and plot) may take.
+const kAidsMs = 1;
 
 function Median(values) {
   const v = [...values].sort((a, b) => a - b);
@@ -49,17 +53,29 @@ function FullFlight() {
 
 // In the page: each command as a click on its button, timed to the moment the
 // canvas holds the new picture (a one-pixel read waits for the copy).
-function TimeCommands(names) {
+// With the log shown, each new entry's table row and plot are timed apart, with
+// the table's layout (the page shows them at its next frame).
+function TimeCommands(names, log) {
   const context = document.getElementById('picture').getContext('2d');
+  const table = document.getElementById('log-table');
   const times = [];
+  const logTimes = [];
   for (const name of names) {
     const button = document.querySelector(`[data-name="${name}"]`);
     const t0 = performance.now();
     button.click();
     context.getImageData(0, 0, 1, 1);
     times.push({ name, ms: performance.now() - t0 });
+    if (log) {
+      // The rest of the page laid out first: the command changed its labels.
+      void document.body.offsetHeight;
+      const t1 = performance.now();
+      TaldriftPage.RenderLog(false);
+      void table.offsetHeight;
+      logTimes.push(performance.now() - t1);
+    }
   }
-  return { times, label: document.querySelector('[data-name="LabTime"]').textContent };
+  return { times, logTimes, label: document.querySelector('[data-name="LabTime"]').textContent };
 }
 
 // In the page: the game's repaint and a clear, each alone and with the picture
@@ -97,16 +113,25 @@ function TimeRedraw(repeats) {
   return result;
 }
 
-async function Screen(browser, width, height, ratio) {
+async function Screen(browser, width, height, ratio, aids = false) {
   const opened = await OpenPage(browser, { url: benchUrl, width, height, ratio,
                                            hook: { random: [0.1, 0.1] } });
   const { page } = opened;
+  if (aids) {
+    for (const key of ['F2', 'F3', 'F4']) await page.keyboard.press(key);
+    const rows = await page.evaluate(() => document.querySelectorAll('#log-table tbody tr').length);
+    if (rows !== 1) throw new Error('the flight log is not shown');
+  }
   await page.click('[data-name="ButOk(0)"]');
-  const flight = await page.evaluate(TimeCommands, FullFlight());
+  const flight = await page.evaluate(TimeCommands, FullFlight(), aids);
   if (flight.label !== 'Time: 499s') throw new Error('the flight ended early: ' + flight.label);
   const burns = flight.times.filter((t) => t.name === 'ButAcc(1)').map((t) => t.ms);
   const all = flight.times.map((t) => t.ms);
   const slowest = all.indexOf(Math.max(...all));
+  if (aids) {
+    const rows = await page.evaluate(() => document.querySelectorAll('#log-table tbody tr').length);
+    if (rows !== 500) throw new Error('the flight log shows ' + rows + ' rows');
+  }
   const redraw = await page.evaluate(TimeRedraw, kRepeats);
   if (redraw.trailPixels === 0) throw new Error('the full redraw left no trail');
   await page.close();
@@ -114,6 +139,8 @@ async function Screen(browser, width, height, ratio) {
   return {
     screen: `${width} x ${height} CSS px at ratio ${ratio} (${redraw.size.join(' x ')} device px)`,
     burnMedian: Median(burns), burnMax: Math.max(...burns), commandMax: Math.max(...all),
+    commandMedian: Median(all),
+    logMedian: aids ? Median(flight.logTimes) : 0, logMax: aids ? Math.max(...flight.logTimes) : 0,
     slowest: `${flight.times[slowest].name}, command ${slowest + 1}`,
     redraw: Median(redraw.redraw), clear: Median(redraw.clear),
     redrawShown: Median(redraw.redrawShown), clearShown: Median(redraw.clearShown),
@@ -150,6 +177,7 @@ async function FirstFrames(browser) {
 
 const browser = await LaunchBrowser();
 const screens = [await Screen(browser, 3840, 2160, 1), await Screen(browser, 1920, 1080, 2)];
+const withAids = await Screen(browser, 3840, 2160, 1, true);
 const first = await FirstFrames(browser);
 await browser.close();
 const bytes = statSync(pageFile).size;
@@ -166,6 +194,17 @@ for (const s of screens) {
         `<= ${kRedrawRatio} x clear`, s.redraw <= kRedrawRatio * s.clear &&
         s.redrawShown <= kRedrawRatio * s.clearShown);
 }
+check(`burn command, every aid on, log shown (${withAids.screen})`,
+      `median ${f(withAids.burnMedian)}, max ${f(withAids.burnMax)}; any command: max ` +
+      `${f(withAids.commandMax)} (${withAids.slowest})`, `< ${f(kFrameMs)}`,
+      withAids.commandMax < kFrameMs);
+const aidsCost = withAids.commandMedian - screens[0].commandMedian;
+check('what the triangle and true angles add to a command',
+      `${f(aidsCost)} (median command ${f(withAids.commandMedian)} against ` +
+      `${f(screens[0].commandMedian)} with the aids off)`, `< ${f(kAidsMs)}`, aidsCost < kAidsMs);
+check('the flight log: a new entry\'s row and plot, laid out (up to 500 entries)',
+      `median ${f(withAids.logMedian)}, max ${f(withAids.logMax)}`, `< ${f(kAidsMs)}`,
+      withAids.logMax < kAidsMs);
 check('opening the file to the first frame (3840 x 2160)',
       `median ${f(first.median)}, max ${f(first.max)} (program loaded ${f(first.ready)}, ` +
       `picture handed over ${f(first.mark)}, medians)`,
@@ -177,5 +216,5 @@ console.log('| Target | Figure | Limit | |');
 console.log('|---|---|---|---|');
 for (const r of rows) console.log(`| ${r.what} | ${r.figure} | ${r.target} | ${r.ok ? 'met' : '**missed**'} |`);
 const json = process.argv.indexOf('--json');
-if (json > 0) writeFileSync(process.argv[json + 1], JSON.stringify({ screens, first, bytes }, null, 2));
+if (json > 0) writeFileSync(process.argv[json + 1], JSON.stringify({ screens, withAids, first, bytes }, null, 2));
 process.exit(rows.every((r) => r.ok) ? 0 : 1);

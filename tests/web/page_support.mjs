@@ -153,6 +153,12 @@ export function NativeStates(events) {
   return [...new Array(first).fill(undefined), ...states];
 }
 
+// What the native driver prints for a script of `events`, one a line.
+export function NativeOutput(events) {
+  return execFileSync(ReplayFile(), [], { input: events.join('\n') + '\n', encoding: 'utf8',
+                                          maxBuffer: 1 << 28 });
+}
+
 // The driver's `area` event for the page's window of width by height CSS
 // pixels at a ratio: the millimetres the page's surface works out, to the bit.
 export function AreaEvent(width, height, ratio = 1) {

@@ -12,7 +12,7 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  AreaEvent, Click, Control, Count, LaunchBrowser, NativeStates, OpenPage, PlayEvent, Scan, ScriptEvents,
+  AreaEvent, Click, Control, Count, LaunchBrowser, NativeOutput, NativeStates, OpenPage, PlayEvent, Scan, ScriptEvents,
   Strays, WorldBox, kBeam, kShip, kTrail, kWhite, pageUrl, root,
 } from './page_support.mjs';
 
@@ -417,4 +417,207 @@ describe('limits', () => {
       await Closed(opened);
     });
   }
+});
+
+// The aids: the switches, the triangle's canvas over the picture, the flight
+// log's table, plot and CSV.
+describe('aids', () => {
+  // A digest of the picture's pixels: every byte, in one string.
+  const Picture = (page) => page.evaluate(() => {
+    const c = document.getElementById('picture');
+    if (c.width === 0) return '';
+    const bytes = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < bytes.length; ++i) hash = Math.imul(hash ^ bytes[i], 0x01000193);
+    return c.width + 'x' + c.height + ':' + (hash >>> 0);
+  });
+  const Pressed = (page, name) =>
+    page.$eval(`[data-name="${name}"]`, (e) => e.getAttribute('aria-pressed'));
+  // The overlay canvas: shown, its size and how many of its pixels are drawn.
+  const Overlay = (page) => page.evaluate(() => {
+    const c = document.getElementById('aids');
+    const picture = document.getElementById('picture');
+    let drawn = 0;
+    if (c.width > 0 && c.height > 0) {
+      const bytes = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      for (let i = 3; i < bytes.length; i += 4) drawn += bytes[i] !== 0 ? 1 : 0;
+    }
+    const box = c.getBoundingClientRect();
+    const under = picture.getBoundingClientRect();
+    return {
+      shown: c.checkVisibility(), width: c.width, height: c.height, drawn,
+      // Later in the same stacking context, and at the picture's place: above it.
+      above: (picture.compareDocumentPosition(c) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0 &&
+        getComputedStyle(c).zIndex === getComputedStyle(picture).zIndex,
+      samePlace: box.left === under.left && box.top === under.top && box.width === under.width &&
+        box.height === under.height,
+      sameSize: c.width === picture.width && c.height === picture.height,
+      pointer: getComputedStyle(c).pointerEvents,
+    };
+  });
+
+  test('the switches sit right of Exit; F2 and F3 toggle them; the overlay leaves the picture alone',
+       async () => {
+    const events = ScriptEvents('tests/flights/full_course.script');
+    const opened = await OpenPage(browser, { hook: HookOf(events) });
+    const { page } = opened;
+    const exit = await Control(page, 'ButExit');
+    let right = exit.rect.left + exit.rect.width;
+    for (const [name, caption] of [['AidVectors', 'Vectors'], ['AidTrueAngles', 'True angles'],
+                                   ['AidLog', 'Flight log']]) {
+      const c = await Control(page, name);
+      assert.equal(c.text, caption);
+      assert.ok(c.shown && c.rect.left >= right && c.rect.top >= 0 && c.rect.top < exit.rect.top + 5,
+                name);
+      right = c.rect.left + c.rect.width;
+      assert.equal(await Pressed(page, name), 'false', name + ' is off at start');
+    }
+    assert.ok(!(await Overlay(page)).shown, 'no overlay with every aid off');
+
+    // Fly a few seconds, then switch the vectors on and off by key and click.
+    await Click(page, 'ButOk(0)');
+    for (const k of ['l', 'a', 'a', 's']) await page.keyboard.press(k);
+    const before = await Picture(page);
+    const time = (await Control(page, 'LabTime')).text;
+    await page.keyboard.press('F2');
+    assert.equal(await Pressed(page, 'AidVectors'), 'true');
+    let overlay = await Overlay(page);
+    assert.ok(overlay.shown && overlay.above && overlay.samePlace && overlay.sameSize, 'above the picture');
+    assert.equal(overlay.pointer, 'none');
+    assert.ok(overlay.drawn > 50, `the triangle and its readout are drawn (${overlay.drawn} pixels)`);
+    assert.equal(await Picture(page), before, 'the picture is untouched by the overlay');
+    assert.equal((await Control(page, 'LabTime')).text, time, 'F2 is no command of the game');
+    // A turn moves the burn arrow at once: the overlay changes, the flight does not go on.
+    const drawnBefore = await page.evaluate(() => document.getElementById('aids').toDataURL());
+    await page.keyboard.press('l');
+    assert.notEqual(await page.evaluate(() => document.getElementById('aids').toDataURL()), drawnBefore);
+    assert.equal((await Control(page, 'LabTime')).text, time);
+
+    const flown = await Picture(page);
+    await Click(page, 'AidVectors');
+    assert.equal(await Pressed(page, 'AidVectors'), 'false');
+    overlay = await Overlay(page);
+    assert.ok(!overlay.shown && overlay.width === 0, 'off again: no overlay, no pixels');
+    assert.equal(await Picture(page), flown);
+
+    // True angles redraws the picture at one scale, with margins on the overlay.
+    await page.keyboard.press('F3');
+    assert.equal(await Pressed(page, 'AidTrueAngles'), 'true');
+    overlay = await Overlay(page);
+    assert.ok(overlay.shown && overlay.drawn > 1000, 'the margins are drawn');
+    assert.notEqual(await Picture(page), flown, 'the page is drawn at the true-angles mapping');
+    // The overlay redraws only the triangle's box at each command: after some
+    // seconds it holds what a fresh drawing of the same moment holds.
+    const Drawing = () => page.evaluate(() => document.getElementById('aids').toDataURL());
+    await page.keyboard.press('F2');
+    for (const k of ['a', 'k', 'a', 's', 's']) await page.keyboard.press(k);
+    const kept = await Drawing();
+    await page.keyboard.press('F3');
+    await page.keyboard.press('F3');
+    assert.equal(await Drawing(), kept, 'the triangle redrawn in place is the fresh drawing');
+    await page.keyboard.press('F2');
+    const marginsOnly = await Drawing();
+    await page.keyboard.press('F3');
+    await page.keyboard.press('F3');
+    assert.equal(await Drawing(), marginsOnly, 'the triangle cleared leaves the margins whole');
+    await page.keyboard.press('F3');
+    assert.equal(await Pressed(page, 'AidTrueAngles'), 'false');
+    assert.ok(!(await Overlay(page)).shown);
+
+    // A new program after Exit starts with every aid off.
+    await page.keyboard.press('F2');
+    await page.keyboard.press('F4');
+    await Click(page, 'ButExit');
+    assert.ok(!(await page.$eval('#log-window', (e) => e.checkVisibility())));
+    await page.click('#play-again');
+    for (const name of ['AidVectors', 'AidTrueAngles', 'AidLog']) {
+      assert.equal(await Pressed(page, name), 'false', name);
+    }
+    assert.ok(!(await Overlay(page)).shown);
+    assert.ok(!(await page.$eval('#log-window', (e) => e.checkVisibility())));
+    await Closed(opened);
+  });
+
+  test('the flight log follows the flight; its CSV is the native driver\'s log', async () => {
+    const events = ScriptEvents('tests/flights/full_course.script');
+    const played = events.slice(events.indexOf('load') + 1, events.indexOf('load') + 80);
+    const native = NativeOutput([AreaEvent(1280, 800), ...events.slice(0, events.indexOf('load') + 1),
+                                 ...played, 'log']).split('\n');
+    const csv = native.slice(0, native.indexOf('.')).join('\n') + '\n';
+    const rows = csv.trim().split('\n').slice(1);
+    assert.ok(rows.length > 20);
+
+    const opened = await OpenPage(browser, { hook: HookOf(events) });
+    const { page } = opened;
+    // Turn buttons and the rest have names a screen reader says.
+    const names = await page.evaluate(() => Object.fromEntries(
+      [...document.querySelectorAll('#form button')].map((b) => [b.dataset.name, b.getAttribute('aria-label')])));
+    assert.equal(names['ButRotate(1)'], 'Turn counter-clockwise');
+    assert.equal(names['ButRotate(0)'], 'Turn clockwise');
+    for (const [name, label] of Object.entries(names)) assert.ok(label, name + ' has a name');
+
+    await page.keyboard.press('F4');
+    assert.equal(await Pressed(page, 'AidLog'), 'true');
+    // Read after the next frame: the table follows the log once a frame.
+    const Table = () => page.evaluate(async () => {
+      await new Promise((shown) => requestAnimationFrame(() => shown()));
+      const t = document.getElementById('log-table');
+      return {
+        shown: t.checkVisibility(),
+        caption: t.caption?.textContent ?? '',
+        headers: [...t.tHead.rows[0].cells].map((c) => c.tagName + ':' + c.scope + ':' + c.textContent),
+        rows: [...t.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent).join(',')),
+        plot: [...document.querySelectorAll('#log-plot polyline')].map(
+          (p) => p.dataset.series + ':' + p.points.numberOfItems),
+        controls: [...document.querySelectorAll('#log-window button')].map((b) => b.getAttribute('aria-label')),
+      };
+    });
+    let table = await Table();
+    assert.ok(table.shown && table.caption !== '');
+    assert.deepEqual(table.headers, csv.split('\n')[0].split(',').map((h) => 'TH:col:' + h));
+    assert.deepEqual(table.controls, ['Export CSV…', 'Close the flight log']);
+    assert.equal(table.rows.length, 1, 'the title\'s flight has its first entry');
+
+    // Live: every event of the flight, with the log open.
+    await FlyInPage(page, played);
+    table = await Table();
+    assert.deepEqual(table.rows, rows, 'the table is the flight\'s log, row by row');
+    assert.deepEqual(table.plot, ['speed', 'vx', 'vy'].map((s) => s + ':' + rows.length));
+
+    // "Export CSV…" hands the browser a file of exactly the log's text.
+    const exported = await page.evaluate(async () => {
+      const made = [];
+      const create = URL.createObjectURL;
+      URL.createObjectURL = (blob) => {
+        made.push(blob);
+        return create.call(URL, blob);
+      };
+      const saved = [];
+      const click = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function () {
+        saved.push(this.download);
+      };
+      document.getElementById('log-export').click();
+      URL.createObjectURL = create;
+      HTMLAnchorElement.prototype.click = click;
+      return { names: saved, type: made[0]?.type, text: await made[0]?.text() };
+    });
+    assert.deepEqual(exported.names, ['taldrift-flight-log.csv']);
+    assert.equal(exported.type, 'text/csv');
+    assert.equal(exported.text, csv);
+
+    // Closed by its button: the switch goes off with it; F4 brings it back.
+    await Click(page, 'AidLog');
+    assert.ok(!(await Table()).shown);
+    assert.equal(await Pressed(page, 'AidLog'), 'false');
+    await page.keyboard.press('F4');
+    await page.click('#log-close');
+    assert.ok(!(await Table()).shown);
+    assert.equal(await Pressed(page, 'AidLog'), 'false');
+    // Restart: a new flight, a new log.
+    await page.keyboard.press('F4');
+    await Click(page, 'ButRestart');
+    assert.equal((await Table()).rows.length, 1);
+    await Closed(opened);
+  });
 });

@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/web/aid_view.h"
 #include "platform/web/control_view.h"
 #include "platform/web/running_app.h"
 #include "taldrift/layout.h"
@@ -24,6 +26,7 @@ namespace {
 std::unique_ptr<WebApp> app;
 std::string text;
 std::int32_t changed[4];
+std::vector<double> numbers;
 
 const char* Give(std::string_view value) {
   text.assign(value);
@@ -230,6 +233,62 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty() {
   changed[2] = r.Empty() ? 0 : r.right - r.left;
   changed[3] = r.Empty() ? 0 : r.bottom - r.top;
   return changed;
+}
+
+// --- The aids ---------------------------------------------------------------------
+
+// which 0: the vectors, 1: true angles (which redraws the picture, as a resize
+// does), 2: the flight log.
+EMSCRIPTEN_KEEPALIVE void taldrift_set_aid(int which, int on) {
+  if (app == nullptr) return;
+  taldrift::Form1& form = app->Form();
+  switch (which) {
+    case 0:
+      form.SetVectors(on != 0);
+      break;
+    case 1:
+      form.SetTrueAngles(on != 0);
+      break;
+    case 2:
+      form.SetLogShown(on != 0);
+      break;
+    default:
+      break;
+  }
+}
+
+// The switches and the readout (see aid_view.h).
+EMSCRIPTEN_KEEPALIVE const char* taldrift_aids() {
+  return Give(app != nullptr ? taldrift::AidJson(app->Form()) : std::string("{}"));
+}
+
+// The aids' geometry (see AidNumbers), valid until the next call; null
+// without a program.
+EMSCRIPTEN_KEEPALIVE const double* taldrift_aid_numbers() {
+  if (app == nullptr) return nullptr;
+  numbers = taldrift::AidNumbers(app->Form());
+  return numbers.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int taldrift_log_size() {
+  return app != nullptr ? static_cast<int>(app->Form().Log().Entries().size()) : 0;
+}
+
+// Grows by one at every new flight, so the page knows to read the log anew.
+EMSCRIPTEN_KEEPALIVE double taldrift_log_flight() {
+  return app != nullptr ? static_cast<double>(app->Form().Log().FlightCount()) : 0;
+}
+
+// The log's rows from entry `from` on, as CSV lines.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_log_rows(int from) {
+  if (app == nullptr || from < 0) return Give("");
+  return Give(taldrift::LogRowsFrom(app->Form().Log(), static_cast<std::size_t>(from)));
+}
+
+// The whole log as "Export CSV…" saves it, header first.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_log_csv() {
+  return Give(app != nullptr ? taldrift::LogCsv(app->Form().Log())
+                             : taldrift::LogCsvHeader() + "\n");
 }
 
 // Bytes of the heap in use, for the tests that look for leaks.

@@ -42,6 +42,47 @@ var TaldriftPage = (function () {
     Symbols: '"DejaVu Sans", "Noto Sans Symbols2", "Segoe UI Symbol", "Apple Symbols", sans-serif',
   };
 
+  // What a screen reader says for the controls whose caption does not say it.
+  const kAccessibleNames = {
+    'ButRotate(1)': 'Turn counter-clockwise',
+    'ButRotate(0)': 'Turn clockwise',
+    'ButAcc(0)': 'Coast',
+    'ButAcc(1)': 'Burn, 10 m/s\u00B2',
+    'ButRestart': 'Restart',
+    'ButExit': 'Exit',
+    'ButOk(1)': 'Help',
+    'ButOk(0)': 'Start Game',
+    'ButOver': 'OK, make my code',
+    'Help': 'Information',
+    'TextOver': 'Your name',
+    'ImgExplode': 'Explosion',
+    'CopyrightFrame(0)': 'Taldrift',
+    'FrameWin': 'Results',
+  };
+
+  // The aids' switches, in the top bar right of Exit where the design has
+  // nothing, in twips as the design; the font is Exit's. `which` is the number
+  // taldrift_set_aid takes.
+  const kAidTop = 135;
+  const kAidHeight = 270;
+  const kAidButtons = [
+    { name: 'AidVectors', caption: 'Vectors', title: 'Show the velocity triangle (F2)', key: 'F2',
+      left: 9600, width: 900, which: 0, field: 'vectors' },
+    { name: 'AidTrueAngles', caption: 'True angles', title: 'Show the page with true angles (F3)',
+      key: 'F3', left: 10560, width: 1200, which: 1, field: 'trueAngles' },
+    { name: 'AidLog', caption: 'Flight log', title: 'Open the flight log (F4)', key: 'F4',
+      left: 11820, width: 1080, which: 2, field: 'log' },
+  ];
+  // The triangle's look, as on the desktop: arrows 2 CSS pixels wide, faint
+  // parts thinner and translucent; the readout white on a dark box.
+  const kArrowWidth = 2;
+  const kFaintWidth = 1.5;
+  const kFaintAlpha = 110 / 255;
+  const kReadoutPadding = 4;
+  const kReadoutFont = 'bold 9pt sans-serif';
+  const kMargin = '#161616';
+  const kPageEdge = '#464646';
+
   const asm = Module;
   let form = null;
   let canvas = null;
@@ -55,6 +96,19 @@ var TaldriftPage = (function () {
   let shownHelpText = null;
   let running = false;
   let firstFrameMarked = false;
+  let aidCanvas = null;
+  let aidButtons = [];
+  let aids = null;  // the game's last word on the aids (taldrift_aids)
+  // The log as the page shows it: the flight it belongs to and its rows.
+  let logFlight = -1;
+  let logRows = [];
+  let logPending = false;
+  // The overlay keeps what it drew: the margins stay until the page or the
+  // canvas changes (their key), and only the triangle's box (device pixels) is
+  // cleared and drawn again, as clearing a 4K canvas costs milliseconds.
+  let marginsKey = '';
+  let triangleBox = null;
+  let readoutLine = 0;  // the readout's line height in CSS pixels
 
   // --- Text across the boundary -------------------------------------------
 
@@ -154,6 +208,17 @@ var TaldriftPage = (function () {
         break;
     }
     element.dataset.name = d.name;
+    const spoken = kAccessibleNames[d.name];
+    if (spoken !== undefined) {
+      if (d.kind === 'Picture') {
+        element.alt = spoken;
+      } else if (d.kind === 'Frame') {
+        element.setAttribute('role', 'group');
+        element.setAttribute('aria-label', spoken);
+      } else {
+        element.setAttribute('aria-label', spoken);
+      }
+    }
     if (d.kind !== 'Picture') {
       element.style.left = CssPixels(d.left) + 'px';
       element.style.top = CssPixels(d.top) + 'px';
@@ -176,6 +241,7 @@ var TaldriftPage = (function () {
       const parent = c.design.parent ? byName.get(c.design.parent).element : form;
       parent.appendChild(c.element);
     }
+    BuildAidButtons();
     // The code label's right end lies under the OK button.
     const ok = byName.get('ButOver');
     if (ok) ok.element.style.zIndex = '1';
@@ -196,6 +262,35 @@ var TaldriftPage = (function () {
       shownHelpText = info.value.replace(/\n/g, '\r\n');
       WithText(shownHelpText, (ptr, length) => asm._taldrift_set_info_text(ptr, length));
     });
+  }
+
+  // The switches are never the focus, as on the desktop: the Tab order stays
+  // the design's and a click leaves the focus where it was. The keyboard has
+  // F2, F3 and F4, which type nothing, so the game never sees them.
+  function BuildAidButtons() {
+    const exit = byName.get('ButExit');
+    for (const d of kAidButtons) {
+      const element = document.createElement('button');
+      element.type = 'button';
+      element.className = 'button aid';
+      element.dataset.name = d.name;
+      element.tabIndex = -1;
+      element.title = d.title;
+      element.setAttribute('aria-label', d.caption);
+      element.setAttribute('aria-description', d.title);
+      element.setAttribute('aria-keyshortcuts', d.key);
+      element.setAttribute('aria-pressed', 'false');
+      element.appendChild(document.createElement('span')).textContent = d.caption;
+      element.style.left = CssPixels(d.left) + 'px';
+      element.style.top = CssPixels(kAidTop) + 'px';
+      element.style.width = CssPixels(d.width) + 'px';
+      element.style.height = CssPixels(kAidHeight) + 'px';
+      if (exit) ApplyFont(element, exit.design.font);
+      element.addEventListener('mousedown', (event) => event.preventDefault());
+      element.addEventListener('click', () => ToggleAid(d));
+      form.appendChild(element);
+      aidButtons.push({ design: d, element });
+    }
   }
 
   // --- Captions -----------------------------------------------------------
@@ -360,6 +455,7 @@ var TaldriftPage = (function () {
     const result = handler();
     Mirror();
     Present(false);
+    ShowAids();
     OpenRequestedHelp();
     if (asm._taldrift_exit_requested()) EndProgram();
     return result;
@@ -451,6 +547,15 @@ var TaldriftPage = (function () {
   // the element that has the focus, which does not get a key the game discards.
   function OnKeyDown(event) {
     if (!running || HelpLayer().contains(event.target)) return;
+    const aid = AidOfKey(event);
+    if (aid !== null) {
+      event.preventDefault();
+      event.stopPropagation();
+      ToggleAid(aid);
+      return;
+    }
+    // Keys in the log's window are that window's, as in a window of its own.
+    if (LogWindow().contains(event.target)) return;
     const code = KeyAscii(event);
     if (code === 0) return;
     const left = Run(() => asm._taldrift_key(code));
@@ -466,6 +571,341 @@ var TaldriftPage = (function () {
       event.stopPropagation();
     }
     if (enterOnName) Run(() => asm._taldrift_click(byName.get('ButOver').id));
+  }
+
+  // --- The aids -----------------------------------------------------------
+
+  function AidOfKey(event) {
+    if (event.ctrlKey || event.metaKey || event.altKey || event.shiftKey) return null;
+    return kAidButtons.find((d) => d.key === event.key) || null;
+  }
+
+  function ToggleAid(d) {
+    if (!running) return;
+    const on = !(aids !== null && aids[d.field]);
+    // True angles redraws the picture; the others change nothing of it.
+    Run(() => asm._taldrift_set_aid(d.which, on ? 1 : 0));
+  }
+
+  // The switches and the readout from their JSON; the geometry from the
+  // numbers taldrift_aid_numbers leaves in memory (see aid_view.h).
+  function ReadAids() {
+    aids = JSON.parse(ReadText(asm._taldrift_aids()));
+    const at = asm._taldrift_aid_numbers() >> 3;
+    const n = (i) => HEAPF64[at + i];
+    aids.page = [n(0), n(1), n(2), n(3)];
+    aids.readoutAt = [n(4), n(5), n(6), n(7)];
+    aids.segments = [];
+    for (let k = 0, i = 9; k < n(8); ++k, i += 6) {
+      aids.segments.push([n(i), n(i + 1), n(i + 2), n(i + 3), Colour(n(i + 4)), n(i + 5) !== 0]);
+    }
+  }
+
+  // Brings the switches, the triangle's canvas and the log up to date with
+  // the game. With every aid off the canvas is hidden and holds no pixels, so
+  // the window shows the game's picture alone.
+  function ShowAids() {
+    ReadAids();
+    for (const b of aidButtons) {
+      const pressed = aids[b.design.field] ? 'true' : 'false';
+      if (b.element.getAttribute('aria-pressed') !== pressed) {
+        b.element.setAttribute('aria-pressed', pressed);
+      }
+    }
+    DrawAids();
+    ShowLog();
+  }
+
+  function DrawAids() {
+    const drawn = aids.started && (aids.vectors || aids.trueAngles) && canvas.width > 0;
+    if (!drawn) {
+      if (!aidCanvas.hidden) HideAids();
+      return;
+    }
+    aidCanvas.hidden = false;
+    if (aidCanvas.width !== canvas.width) aidCanvas.width = canvas.width;
+    if (aidCanvas.height !== canvas.height) aidCanvas.height = canvas.height;
+    const g = aidCanvas.getContext('2d');
+    // The game's millimetres on the picture's pixels, and CSS pixels on them.
+    // (The size the last resize gave: reading the form's would lay the page out.)
+    const perCss = shown.cssWidth > 0 ? canvas.width / shown.cssWidth : 1;
+    const perMm = perCss * kCssPixelsPerMillimetre;
+    const key = [aids.trueAngles, aidCanvas.width, aidCanvas.height, perCss].concat(aids.page)
+      .join(' ');
+    if (key !== marginsKey) {
+      // Set once: giving a canvas in the page a font has the browser work out
+      // the page's style first. A resize of the canvas resets it.
+      g.font = kReadoutFont;
+      g.textBaseline = 'top';
+      readoutLine = 0;
+      g.clearRect(0, 0, aidCanvas.width, aidCanvas.height);
+      if (aids.trueAngles) DrawMargins(g, perMm, perCss);
+      marginsKey = key;
+    } else if (triangleBox !== null) {
+      const b = triangleBox;
+      g.clearRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+      if (aids.trueAngles) {
+        g.save();
+        g.beginPath();
+        g.rect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+        g.clip();
+        DrawMargins(g, perMm, perCss);
+        g.restore();
+      }
+    }
+    triangleBox = aids.vectors ? DrawTriangle(g, perMm, perCss) : null;
+  }
+
+  function HideAids() {
+    aidCanvas.hidden = true;
+    aidCanvas.width = 0;
+    aidCanvas.height = 0;
+    marginsKey = '';
+    triangleBox = null;
+  }
+
+  // Outside the page shown, a true-angles mapping leaves room that shows
+  // nothing of the page: covered, as the window's edge covers it without it.
+  function DrawMargins(g, perMm, perCss) {
+    // Emscripten's optimiser reads no destructuring, so the parts go by index.
+    const page = aids.page.map((v) => v * perMm);
+    const left = page[0];
+    const top = page[1];
+    const width = page[2];
+    const height = page[3];
+    const w = aidCanvas.width;
+    const h = aidCanvas.height;
+    g.fillStyle = kMargin;
+    g.fillRect(0, 0, w, top);
+    g.fillRect(0, top + height, w, h - top - height);
+    g.fillRect(0, top, left, height);
+    g.fillRect(left + width, top, w - left - width, height);
+    g.strokeStyle = kPageEdge;
+    g.lineWidth = perCss;
+    g.strokeRect(left, top, width, height);
+  }
+
+  // Draws the triangle and its readout; returns the box of device pixels they
+  // cover, with a margin for the line ends and the text's smoothing.
+  function DrawTriangle(g, perMm, perCss) {
+    const reach = 2 * kArrowWidth * perCss + 2;
+    const box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    const cover = (x, y, pad) => {
+      box.left = Math.min(box.left, x - pad);
+      box.top = Math.min(box.top, y - pad);
+      box.right = Math.max(box.right, x + pad);
+      box.bottom = Math.max(box.bottom, y + pad);
+    };
+    g.lineCap = 'round';
+    // Each segment: x1, y1, x2, y2, colour, faint.
+    for (const s of aids.segments) {
+      const faint = s[5];
+      g.globalAlpha = faint ? kFaintAlpha : 1;
+      g.strokeStyle = s[4];
+      g.lineWidth = (faint ? kFaintWidth : kArrowWidth) * perCss;
+      g.beginPath();
+      g.moveTo(s[0] * perMm, s[1] * perMm);
+      g.lineTo(s[2] * perMm, s[3] * perMm);
+      g.stroke();
+      cover(s[0] * perMm, s[1] * perMm, reach);
+      cover(s[2] * perMm, s[3] * perMm, reach);
+    }
+    g.globalAlpha = 1;
+    if (aids.readout.length === 0) return box.left === Infinity ? null : Clamped(box);
+    g.save();
+    g.scale(perCss, perCss);
+    if (readoutLine === 0) {
+      const metrics = g.measureText('Hg');
+      readoutLine = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) || 15;
+    }
+    const lineHeight = readoutLine;
+    let width = 0;
+    for (const line of aids.readout) width = Math.max(width, g.measureText(line).width);
+    const boxWidth = width + 2 * kReadoutPadding;
+    const boxHeight = lineHeight * aids.readout.length + 2 * kReadoutPadding;
+    const at = aids.readoutAt;  // x, y, to the left, above
+    const area = { width: aidCanvas.width / perCss, height: aidCanvas.height / perCss };
+    let left = at[0] * kCssPixelsPerMillimetre - (at[2] ? boxWidth : 0);
+    let top = at[1] * kCssPixelsPerMillimetre - (at[3] ? boxHeight : 0);
+    // Kept inside the window when the ship is near its right or bottom edge.
+    left = Math.max(0, Math.min(left, area.width - boxWidth));
+    top = Math.max(0, Math.min(top, area.height - boxHeight));
+    g.fillStyle = 'rgba(0, 0, 0, 0.667)';
+    g.fillRect(left, top, boxWidth, boxHeight);
+    g.fillStyle = '#dcdcdc';
+    aids.readout.forEach((line, i) => {
+      g.fillText(line, left + kReadoutPadding, top + kReadoutPadding + i * lineHeight);
+    });
+    g.restore();
+    cover(left * perCss, top * perCss, 2);
+    cover((left + boxWidth) * perCss, (top + boxHeight) * perCss, 2);
+    return Clamped(box);
+  }
+
+  // A box in whole device pixels on the overlay.
+  function Clamped(box) {
+    return {
+      left: Math.max(0, Math.floor(box.left)), top: Math.max(0, Math.floor(box.top)),
+      right: Math.min(aidCanvas.width, Math.ceil(box.right)),
+      bottom: Math.min(aidCanvas.height, Math.ceil(box.bottom)),
+    };
+  }
+
+  // --- The flight log -----------------------------------------------------
+
+  function LogWindow() {
+    return document.getElementById('log-window');
+  }
+
+  function SplitRows(text) {
+    return text.split('\n').filter((line) => line !== '').map((line) => line.split(','));
+  }
+
+  // The table and the plot follow the log: a new flight reads it anew,
+  // otherwise only the last row shown (it gets its command when the next
+  // second begins) and the rows after it.
+  function ShowLog() {
+    const panel = LogWindow();
+    if (!aids.log) {
+      if (!panel.hidden) panel.hidden = true;
+      return;
+    }
+    if (panel.hidden) {
+      panel.hidden = false;
+      RenderLog(true);
+      document.getElementById('log-close').focus();
+      return;
+    }
+    // Once a frame at most: a held key runs many commands between two frames,
+    // and the table's layout is the browser's, once for all of them.
+    if (logPending) return;
+    logPending = true;
+    requestAnimationFrame(() => {
+      logPending = false;
+      if (running && aids !== null && aids.log) RenderLog(false);
+    });
+  }
+
+  function RenderLog(whole) {
+    const flight = asm._taldrift_log_flight();
+    const size = asm._taldrift_log_size();
+    const body = document.querySelector('#log-table tbody');
+    if (flight !== logFlight || size < logRows.length) {
+      logFlight = flight;
+      logRows = [];
+      body.replaceChildren();
+    }
+    const from = Math.max(0, logRows.length - 1);
+    const rows = SplitRows(ReadText(asm._taldrift_log_rows(from)));
+    let changed = false;
+    rows.forEach((cells, k) => {
+      const i = from + k;
+      const old = logRows[i];
+      if (old !== undefined && old.join(',') === cells.join(',')) return;
+      changed = true;
+      logRows[i] = cells;
+      let tr = body.rows[i];
+      if (tr === undefined) {
+        tr = body.insertRow();
+        for (let c = 0; c < cells.length; ++c) tr.insertCell();
+      }
+      cells.forEach((cell, c) => {
+        tr.cells[c].textContent = cell;
+      });
+    });
+    if (changed || whole) PlotLog();
+  }
+
+  // Speed and the two velocity components (in m/s, as speed is) against the
+  // second, one point a second. The points are kept in the data's own units
+  // (the second, the value upside down) and only new entries add points; one
+  // transform fits them all to the plot's box.
+  const kPlotWidth = 400;
+  const kPlotHeight = 150;
+  const kMetresPerUnit = 20;
+  const kSeries = [
+    { name: 'speed', value: (r) => Number(r[5]) },
+    { name: 'vx', value: (r) => Number(r[3]) * kMetresPerUnit },
+    { name: 'vy', value: (r) => Number(r[4]) * kMetresPerUnit },
+  ];
+  let plot = null;  // { data, axis, lines, points, low, high }
+
+  function BuildPlot() {
+    const svg = document.getElementById('log-plot');
+    const ns = 'http://www.w3.org/2000/svg';
+    const axis = svg.appendChild(document.createElementNS(ns, 'line'));
+    axis.setAttribute('class', 'axis');
+    axis.setAttribute('x1', '0');
+    axis.setAttribute('x2', String(kPlotWidth));
+    const data = svg.appendChild(document.createElementNS(ns, 'g'));
+    const lines = kSeries.map((series) => {
+      const line = data.appendChild(document.createElementNS(ns, 'polyline'));
+      line.setAttribute('class', series.name);
+      line.dataset.series = series.name;
+      return line;
+    });
+    plot = { svg, data, axis, lines, points: 0, low: 0, high: 1 };
+  }
+
+  function PlotLog() {
+    if (plot.points > logRows.length || logRows.length === 0) {
+      for (const line of plot.lines) line.points.clear();
+      plot.points = 0;
+      plot.low = 0;
+      plot.high = 1;
+    }
+    for (; plot.points < logRows.length; ++plot.points) {
+      const r = logRows[plot.points];
+      kSeries.forEach((series, k) => {
+        const v = series.value(r);
+        plot.low = Math.min(plot.low, v);
+        plot.high = Math.max(plot.high, v);
+        const point = plot.svg.createSVGPoint();
+        point.x = Number(r[0]);
+        point.y = -v;
+        plot.lines[k].points.appendItem(point);
+      });
+    }
+    const last = Math.max(1, logRows.length - 1);
+    const sx = kPlotWidth / last;
+    const sy = kPlotHeight / (plot.high - plot.low);
+    const zero = kPlotHeight + plot.low * sy;
+    plot.data.setAttribute('transform', `matrix(${sx} 0 0 ${sy} 0 ${zero})`);
+    plot.axis.setAttribute('y1', String(zero));
+    plot.axis.setAttribute('y2', String(zero));
+    plot.svg.setAttribute('aria-label', 'Speed, vx and vy against time, ' + logRows.length +
+                          (logRows.length === 1 ? ' second' : ' seconds') + ', from ' +
+                          Math.round(plot.low) + ' to ' + Math.round(plot.high) + ' m/s');
+  }
+
+  // "Export CSV…": the log exactly as the desktop's export saves it.
+  function ExportLog() {
+    if (!running) return;
+    const text = ReadText(asm._taldrift_log_csv());
+    const url = URL.createObjectURL(new Blob([text], { type: 'text/csv' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = 'taldrift-flight-log.csv';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(url), 0);
+  }
+
+  function BuildLog() {
+    BuildPlot();
+    const head = document.querySelector('#log-table thead tr');
+    const header = ReadText(asm._taldrift_log_csv()).split('\n')[0].split(',');
+    for (const name of header) {
+      const th = head.appendChild(document.createElement('th'));
+      th.scope = 'col';
+      th.textContent = name;
+    }
+    document.getElementById('log-export').addEventListener('click', ExportLog);
+    document.getElementById('log-close').addEventListener('click', () => {
+      if (running) Run(() => asm._taldrift_set_aid(2, 0));
+    });
+    LogWindow().addEventListener('keydown', (event) => {
+      if (event.key === 'Escape' && running) Run(() => asm._taldrift_set_aid(2, 0));
+    });
   }
 
   // --- Help ---------------------------------------------------------------
@@ -541,6 +981,7 @@ var TaldriftPage = (function () {
     running = true;
     shown = { cssWidth: -1, cssHeight: -1, deviceWidth: -1, deviceHeight: -1, ratio: 0 };
     shownHelpText = null;
+    logFlight = -1;
     for (const c of controls) {
       c.caption = null;
       c.flags = -1;
@@ -566,6 +1007,9 @@ var TaldriftPage = (function () {
     running = false;
     CloseHelp();
     asm._taldrift_end_program();
+    aids = null;
+    LogWindow().hidden = true;
+    HideAids();
     image = null;
     form.hidden = true;
     const closed = document.getElementById('closed-screen');
@@ -579,6 +1023,7 @@ var TaldriftPage = (function () {
     form = document.getElementById('form');
     canvas = document.getElementById('picture');
     context = canvas.getContext('2d', { alpha: false });
+    aidCanvas = document.getElementById('aids');
     BuildControls();
     WatchSize();
     WatchHelp();
@@ -593,12 +1038,18 @@ var TaldriftPage = (function () {
     canvas.addEventListener('contextrestored', () => {
       if (running) Present(true);
     });
+    aidCanvas.addEventListener('contextrestored', () => {
+      marginsKey = '';
+      if (running && aids !== null) DrawAids();
+    });
     document.getElementById('play-again').addEventListener('click', StartProgram);
+    BuildLog();
     StartProgram();
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(FitAllCaptions);
   }
 
-  // Open starts the page; Present shows the retained picture again, which the
-  // benchmark times.
-  return { Open, Present };
+  // Open starts the page; Present shows the retained picture again and
+  // RenderLog brings the log's table and plot up to date, which the benchmark
+  // times.
+  return { Open, Present, RenderLog };
 })();

@@ -1,0 +1,98 @@
+// The aids as the page reads them: the triangle's numbers are the overlay's
+// to the bit, and there are none with the vectors off; the log's rows are
+// LogCsv's.
+
+#include "platform/web/aid_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/web/web_app.h"
+#include "taldrift/vector_overlay.h"
+
+namespace taldrift {
+namespace {
+
+class AidViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_.Random().Queue(0.1);
+    app_.Random().Queue(0.1);
+    app_.Resize(640, 400, 640, 400, 1);
+    app_.Load();
+    ASSERT_TRUE(app_.Form().Click(ControlId::ButOk0));
+    for (ControlId id :
+         {ControlId::ButRotate0, ControlId::ButAcc1, ControlId::ButAcc1, ControlId::ButAcc0}) {
+      ASSERT_TRUE(app_.Form().Click(id));
+    }
+  }
+  WebApp app_;
+};
+
+TEST_F(AidViewTest, TheTriangleIsThereOnlyWithTheVectorsOnAndHoldsEverySegmentExactly) {
+  const std::string off = AidJson(app_.Form());
+  EXPECT_NE(off.find("\"vectors\":false"), std::string::npos) << off;
+  EXPECT_NE(off.find("\"readout\":[]"), std::string::npos) << off;
+  ASSERT_EQ(AidNumbers(app_.Form()).size(), static_cast<std::size_t>(kAidHeader));
+  EXPECT_EQ(AidNumbers(app_.Form())[8], 0);
+
+  app_.Form().SetVectors(true);
+  const VectorOverlay o = BuildVectorOverlay(app_.Form().State());
+  ASSERT_FALSE(o.segments.empty());
+  const std::vector<double> n = AidNumbers(app_.Form());
+  ASSERT_EQ(n.size(), kAidHeader + kAidPerSegment * o.segments.size());
+  EXPECT_EQ(n[4], o.readoutX);
+  EXPECT_EQ(n[5], o.readoutY);
+  EXPECT_EQ(n[6], o.readoutLeft ? 1 : 0);
+  EXPECT_EQ(n[7], o.readoutAbove ? 1 : 0);
+  EXPECT_EQ(n[8], static_cast<double>(o.segments.size()));
+  for (std::size_t i = 0; i < o.segments.size(); ++i) {
+    const OverlaySegment& s = o.segments[i];
+    const double* got = &n[kAidHeader + kAidPerSegment * i];
+    const Colour c = OverlayColour(s.part);
+    EXPECT_EQ(got[0], s.x1) << i;
+    EXPECT_EQ(got[1], s.y1) << i;
+    EXPECT_EQ(got[2], s.x2) << i;
+    EXPECT_EQ(got[3], s.y2) << i;
+    EXPECT_EQ(got[4], c.r * 65536 + c.g * 256 + c.b) << i;
+    EXPECT_EQ(got[5], OverlayFaint(s.part) ? 1 : 0) << i;
+  }
+  const std::string on = AidJson(app_.Form());
+  EXPECT_NE(on.find("\"vectors\":true"), std::string::npos);
+  EXPECT_NE(on.find("\"readout\":[\"" + o.readout[0] + "\",\"" + o.readout[1] + "\",\"" +
+                    o.readout[2] + "\"]"),
+            std::string::npos)
+      << on;
+
+  // The page's rectangle follows the true-angles mapping.
+  const FlightState& fs = app_.Form().State();
+  EXPECT_NE(fs.ScaleX, fs.ScaleY) << "the window is not of the page's proportions";
+  app_.Form().SetTrueAngles(true);
+  EXPECT_EQ(fs.ScaleX, fs.ScaleY);
+  const std::vector<double> page = AidNumbers(app_.Form());
+  EXPECT_EQ(page[0], fs.OffsetX);
+  EXPECT_EQ(page[1], fs.OffsetY);
+  EXPECT_GT(page[0] + page[1], 0) << "centred: a margin on one side";
+  EXPECT_EQ(page[2], kPageWidth * fs.ScaleX);
+  EXPECT_EQ(page[3], kPageHeight * fs.ScaleY);
+}
+
+TEST_F(AidViewTest, TheLogRowsFromAnEntryOnAreLogCsvsLines) {
+  const FlightLog& log = app_.Form().Log();
+  const std::size_t size = log.Entries().size();
+  ASSERT_GE(size, 4u) << "three seconds flown";
+  const std::string csv = LogCsv(log);
+  const std::string rows = csv.substr(csv.find('\n') + 1);
+  EXPECT_EQ(LogRowsFrom(log, 0), rows);
+  // The last two entries: the last two lines.
+  std::size_t cut = 0;
+  for (std::size_t i = 0; i + 2 < size; ++i) cut = rows.find('\n', cut) + 1;
+  EXPECT_EQ(LogRowsFrom(log, size - 2), rows.substr(cut));
+  EXPECT_EQ(LogRowsFrom(log, size), "");
+  EXPECT_EQ(LogRowsFrom(log, 99), "");
+}
+
+}  // namespace
+}  // namespace taldrift
