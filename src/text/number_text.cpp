@@ -36,12 +36,14 @@ Decimal RoundedTo(double magnitude, int precision) {
   return d;
 }
 
-// Reads d.ddd × 10^exponent back as a double, in the C form whatever the locale.
+// Reads d.ddd × 10^exponent back as a double. Written as whole digits and an
+// exponent, the text has no radix character, so strtod reads it the same in
+// every locale; a value that underflows reads as zero and so fails to match.
 double ReadBack(const Decimal& d) {
   std::string text = d.digits;
   text += 'e';
   text += std::to_string(d.exponent - static_cast<int>(d.digits.size()) + 1);
-  return *detail::ParseDecimalPortable(text);
+  return std::strtod(text.c_str(), nullptr);
 }
 
 // The neighbouring significand one unit in the last place up or down, with the
