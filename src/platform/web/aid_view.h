@@ -11,6 +11,7 @@
 
 #include "taldrift/flight_log.h"
 #include "taldrift/form1.h"
+#include "taldrift/ui_table.h"
 
 namespace taldrift {
 
@@ -23,10 +24,22 @@ std::string AidJson(const Form1& form);
 // the page shown (left, top, width, height), the readout's corner (x, y, 1
 // when it extends to the left, 1 when upwards), the count of segments, then
 // per segment x1, y1, x2, y2, its colour as 0xRRGGBB and 1 when faint. The
-// triangle's parts are there only while the vectors are on.
+// triangle's parts are there only while the vectors are on. The page finds
+// each part by its offset, named in the controls' export (UiTableJson).
+inline constexpr int kAidPage = 0;
+inline constexpr int kAidReadout = 4;
+inline constexpr int kAidSegmentCount = 8;
 inline constexpr int kAidHeader = 9;
+// Within a segment.
+inline constexpr int kSegmentFrom = 0;  // x1, y1
+inline constexpr int kSegmentTo = 2;    // x2, y2
+inline constexpr int kSegmentColour = 4;
+inline constexpr int kSegmentFaint = 5;
 inline constexpr int kAidPerSegment = 6;
 std::vector<double> AidNumbers(const Form1& form);
+
+// The name the switches' JSON (AidJson) gives an aid: "vectors", "trueAngles", "log".
+const char* AidField(AidId id);
 
 // The log's rows from entry `from` on, each ended by a line feed, as LogCsv
 // writes them.

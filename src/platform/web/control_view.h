@@ -22,6 +22,14 @@ struct ControlView {
   const Picture* Place = nullptr;  // pictures only
 };
 
+// The bits of ControlFlags, which the page finds by name in the controls'
+// export (UiTableJson).
+inline constexpr int kFlagVisible = 1;
+inline constexpr int kFlagEnabled = 2;
+inline constexpr int kFlagDefault = 4;
+inline constexpr int kFlagColoured = 8;  // the control has colours to show
+int ControlFlags(const ControlView& view);
+
 // The control the design row names, as the controls hold it now. Throws
 // std::invalid_argument for a name that is no control.
 ControlView ViewOf(const Controls& controls, std::string_view name);

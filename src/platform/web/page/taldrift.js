@@ -1,6 +1,7 @@
 // The page front end of Taldrift. The game itself (Form1, the flight, the
 // drawing into a pixel buffer) runs in WebAssembly; this script builds the
-// window's controls as HTML elements from the game's design table, hands every
+// window's controls as HTML elements from the game's table of controls (one
+// JSON text, taldrift_ui_table, read at the start), hands every
 // click, key and resize to the game's handlers and, after each handler, shows
 // the controls' data on the elements and copies the changed part of the
 // picture to the canvas.
@@ -19,21 +20,10 @@ var TaldriftPage = (function () {
   // One inch is 1440 twips and 96 CSS pixels.
   const kTwipsPerCssPixel = 15;
   const kCssPixelsPerMillimetre = 96 / 25.4;
-  // Room a button keeps between its caption and its border, in CSS pixels, and
-  // the narrowest a caption is squeezed to before it is cut off, as on the
+  // The narrowest a caption is squeezed to before it is cut off, as on the
   // desktop.
-  const kButtonPadding = 6;
   const kMinStretch = 0.7;
   const kEnterKey = 13;
-
-  // What taldrift_control_flags reports, bit by bit.
-  const kVisible = 1;
-  const kEnabled = 2;
-  const kDefault = 4;
-  const kColoured = 8;
-
-  const kKinds = ['Label', 'Button', 'TextBox', 'Frame', 'Picture'];
-  const kParents = [null, 'CopyrightFrame(0)', 'FrameWin'];
   // Labels whose caption runs over several lines; every other caption is one line.
   const kWrapped = new Set(['LabCopyright(6)', 'LabOver(0)']);
   const kFonts = {
@@ -42,37 +32,6 @@ var TaldriftPage = (function () {
     Symbols: '"DejaVu Sans", "Noto Sans Symbols2", "Segoe UI Symbol", "Apple Symbols", sans-serif',
   };
 
-  // What a screen reader says for the controls whose caption does not say it.
-  const kAccessibleNames = {
-    'ButRotate(1)': 'Turn counter-clockwise',
-    'ButRotate(0)': 'Turn clockwise',
-    'ButAcc(0)': 'Coast',
-    'ButAcc(1)': 'Burn, 10 m/s\u00B2',
-    'ButRestart': 'Restart',
-    'ButExit': 'Exit',
-    'ButOk(1)': 'Help',
-    'ButOk(0)': 'Start Game',
-    'ButOver': 'OK, make my code',
-    'Help': 'Information',
-    'TextOver': 'Your name',
-    'ImgExplode': 'Explosion',
-    'CopyrightFrame(0)': 'Taldrift',
-    'FrameWin': 'Results',
-  };
-
-  // The aids' switches, in the top bar right of Exit where the design has
-  // nothing, in twips as the design; the font is Exit's. `which` is the number
-  // taldrift_set_aid takes.
-  const kAidTop = 135;
-  const kAidHeight = 270;
-  const kAidButtons = [
-    { name: 'AidVectors', caption: 'Vectors', title: 'Show the velocity triangle (F2)', key: 'F2',
-      left: 9600, width: 900, which: 0, field: 'vectors' },
-    { name: 'AidTrueAngles', caption: 'True angles', title: 'Show the page with true angles (F3)',
-      key: 'F3', left: 10560, width: 1200, which: 1, field: 'trueAngles' },
-    { name: 'AidLog', caption: 'Flight log', title: 'Open the flight log (F4)', key: 'F4',
-      left: 11820, width: 1080, which: 2, field: 'log' },
-  ];
   // The triangle's look, as on the desktop: arrows 2 CSS pixels wide, faint
   // parts thinner and translucent; the readout white on a dark box.
   const kArrowWidth = 2;
@@ -84,6 +43,10 @@ var TaldriftPage = (function () {
   const kPageEdge = '#464646';
 
   const asm = Module;
+  // The game's table of controls (see ui_table_json.h): the design rows, the
+  // aids' switches, the spoken names, the log's columns, the flag bits and the
+  // layout of the aid numbers, all by name.
+  let table = null;
   let form = null;
   let canvas = null;
   let context = null;
@@ -138,19 +101,6 @@ var TaldriftPage = (function () {
   }
 
   // --- Building the window from the design table --------------------------
-
-  function Design(i) {
-    const name = ReadText(asm._taldrift_design_text(i, 0));
-    const family = ReadText(asm._taldrift_design_text(i, 1));
-    const n = (field) => asm._taldrift_design_number(i, field);
-    return {
-      name,
-      kind: kKinds[n(0)],
-      parent: kParents[n(1)],
-      left: n(2), top: n(3), width: n(4), height: n(5),
-      font: { family, points: n(6), bold: n(7) !== 0 },
-    };
-  }
 
   function CssPixels(twips) {
     return Math.round(twips / kTwipsPerCssPixel);
@@ -208,13 +158,16 @@ var TaldriftPage = (function () {
         break;
     }
     element.dataset.name = d.name;
-    const spoken = kAccessibleNames[d.name];
+    const spoken = table.spoken[d.name];
     if (spoken !== undefined) {
       if (d.kind === 'Picture') {
         element.alt = spoken;
       } else if (d.kind === 'Frame') {
         element.setAttribute('role', 'group');
         element.setAttribute('aria-label', spoken);
+      } else if (d.kind === 'Label') {
+        // A label says its caption; what it is comes as its description.
+        element.setAttribute('aria-description', spoken);
       } else {
         element.setAttribute('aria-label', spoken);
       }
@@ -231,11 +184,10 @@ var TaldriftPage = (function () {
   }
 
   function BuildControls() {
-    const count = asm._taldrift_design_count();
-    for (let i = 0; i < count; ++i) {
-      const c = MakeElement(Design(i));
+    for (let i = 0; i < table.design.length; ++i) {
+      const c = MakeElement(table.design[i]);
       c.index = i;
-      c.id = asm._taldrift_control_id(i);
+      c.id = c.design.id;
       controls.push(c);
       byName.set(c.design.name, c);
       const parent = c.design.parent ? byName.get(c.design.parent).element : form;
@@ -268,24 +220,24 @@ var TaldriftPage = (function () {
   // the design's and a click leaves the focus where it was. The keyboard has
   // F2, F3 and F4, which type nothing, so the game never sees them.
   function BuildAidButtons() {
-    const exit = byName.get('ButExit');
-    for (const d of kAidButtons) {
+    const fontOf = byName.get(table.aids.fontOf);
+    for (const d of table.aids.switches) {
       const element = document.createElement('button');
       element.type = 'button';
       element.className = 'button aid';
       element.dataset.name = d.name;
       element.tabIndex = -1;
-      element.title = d.title;
+      element.title = d.tooltip;
       element.setAttribute('aria-label', d.caption);
-      element.setAttribute('aria-description', d.title);
+      element.setAttribute('aria-description', d.tooltip);
       element.setAttribute('aria-keyshortcuts', d.key);
       element.setAttribute('aria-pressed', 'false');
       element.appendChild(document.createElement('span')).textContent = d.caption;
       element.style.left = CssPixels(d.left) + 'px';
-      element.style.top = CssPixels(kAidTop) + 'px';
+      element.style.top = CssPixels(table.aids.top) + 'px';
       element.style.width = CssPixels(d.width) + 'px';
-      element.style.height = CssPixels(kAidHeight) + 'px';
-      if (exit) ApplyFont(element, exit.design.font);
+      element.style.height = CssPixels(table.aids.height) + 'px';
+      if (fontOf) ApplyFont(element, fontOf.design.font);
       element.addEventListener('mousedown', (event) => event.preventDefault());
       element.addEventListener('click', () => ToggleAid(d));
       form.appendChild(element);
@@ -306,7 +258,7 @@ var TaldriftPage = (function () {
       return;
     }
     c.text.style.transform = '';
-    const room = c.element.clientWidth - (c.design.kind === 'Button' ? kButtonPadding : 0);
+    const room = c.element.clientWidth - (c.design.kind === 'Button' ? table.buttonPadding : 0);
     const wide = c.text.getBoundingClientRect().width;
     if (room <= 0 || wide <= room || wide === 0) return;
     c.text.style.transform = 'scaleX(' + Math.max(room / wide, kMinStretch) + ')';
@@ -343,7 +295,8 @@ var TaldriftPage = (function () {
         FitCaption(c);
       }
     }
-    if ((flags & kColoured) !== 0) {
+    const bits = table.flags;
+    if ((flags & bits.coloured) !== 0) {
       const fore = Colour(asm._taldrift_control_colour(c.index, 0));
       const back = Colour(asm._taldrift_control_colour(c.index, 1));
       if (fore !== c.fore) element.style.color = c.fore = fore;
@@ -351,11 +304,11 @@ var TaldriftPage = (function () {
     }
     if (flags === c.flags) return;
     c.flags = flags;
-    SetShown(element, (flags & kVisible) !== 0);
+    SetShown(element, (flags & bits.visible) !== 0);
     if (kind === 'Button') {
-      const enabled = (flags & kEnabled) !== 0;
+      const enabled = (flags & bits.enabled) !== 0;
       if (element.disabled === enabled) element.disabled = !enabled;
-      element.classList.toggle('default', (flags & kDefault) !== 0);
+      element.classList.toggle('default', (flags & bits.default) !== 0);
     }
   }
 
@@ -577,7 +530,7 @@ var TaldriftPage = (function () {
 
   function AidOfKey(event) {
     if (event.ctrlKey || event.metaKey || event.altKey || event.shiftKey) return null;
-    return kAidButtons.find((d) => d.key === event.key) || null;
+    return table.aids.switches.find((d) => d.key === event.key) || null;
   }
 
   function ToggleAid(d) {
@@ -588,16 +541,22 @@ var TaldriftPage = (function () {
   }
 
   // The switches and the readout from their JSON; the geometry from the
-  // numbers taldrift_aid_numbers leaves in memory (see aid_view.h).
+  // numbers taldrift_aid_numbers leaves in memory, each part at the offset
+  // the table names (see aid_view.h).
   function ReadAids() {
     aids = JSON.parse(ReadText(asm._taldrift_aids()));
     const at = asm._taldrift_aid_numbers() >> 3;
+    const layout = table.aidNumbers;
+    const part = layout.segment;
     const n = (i) => HEAPF64[at + i];
-    aids.page = [n(0), n(1), n(2), n(3)];
-    aids.readoutAt = [n(4), n(5), n(6), n(7)];
+    const four = (i) => [n(i), n(i + 1), n(i + 2), n(i + 3)];
+    aids.page = four(layout.page);
+    aids.readoutAt = four(layout.readout);
     aids.segments = [];
-    for (let k = 0, i = 9; k < n(8); ++k, i += 6) {
-      aids.segments.push([n(i), n(i + 1), n(i + 2), n(i + 3), Colour(n(i + 4)), n(i + 5) !== 0]);
+    const count = n(layout.segmentCount);
+    for (let k = 0, i = layout.header; k < count; ++k, i += layout.perSegment) {
+      aids.segments.push([n(i + part.from), n(i + part.from + 1), n(i + part.to),
+                          n(i + part.to + 1), Colour(n(i + part.colour)), n(i + part.faint) !== 0]);
     }
   }
 
@@ -786,6 +745,13 @@ var TaldriftPage = (function () {
     });
   }
 
+  // A cell as the table shows it: rounded to its column's decimals on screen;
+  // the CSV keeps every digit. (Emscripten's optimiser reads no `?.`.)
+  function CellText(column, cell) {
+    const decimals = table.log.columns[column].decimals;
+    return decimals > 0 && cell !== '' ? Number(cell).toFixed(decimals) : cell;
+  }
+
   function RenderLog(whole) {
     const flight = asm._taldrift_log_flight();
     const size = asm._taldrift_log_size();
@@ -807,10 +773,13 @@ var TaldriftPage = (function () {
       let tr = body.rows[i];
       if (tr === undefined) {
         tr = body.insertRow();
-        for (let c = 0; c < cells.length; ++c) tr.insertCell();
+        for (let c = 0; c < cells.length; ++c) {
+          if (table.log.columns[c].word) tr.insertCell().className = 'word';
+          else tr.insertCell();
+        }
       }
       cells.forEach((cell, c) => {
-        tr.cells[c].textContent = cell;
+        tr.cells[c].textContent = CellText(c, cell);
       });
     });
     if (changed || whole) PlotLog();
@@ -822,15 +791,23 @@ var TaldriftPage = (function () {
   // transform fits them all to the plot's box.
   const kPlotWidth = 400;
   const kPlotHeight = 150;
-  const kMetresPerUnit = 20;
-  const kSeries = [
-    { name: 'speed', value: (r) => Number(r[5]) },
-    { name: 'vx', value: (r) => Number(r[3]) * kMetresPerUnit },
-    { name: 'vy', value: (r) => Number(r[4]) * kMetresPerUnit },
-  ];
-  let plot = null;  // { data, axis, lines, points, low, high }
+  let plot = null;  // { data, axis, lines, points, low, high, second, series }
+
+  // The index of the log's column with this name in the table of controls.
+  function LogColumn(name) {
+    return table.log.columns.findIndex((c) => c.name === name);
+  }
 
   function BuildPlot() {
+    const perUnit = table.log.metresPerUnit;
+    const speed = LogColumn('Speed');
+    const vx = LogColumn('vx');
+    const vy = LogColumn('vy');
+    const series = [
+      { name: 'speed', value: (r) => Number(r[speed]) },
+      { name: 'vx', value: (r) => Number(r[vx]) * perUnit },
+      { name: 'vy', value: (r) => Number(r[vy]) * perUnit },
+    ];
     const svg = document.getElementById('log-plot');
     const ns = 'http://www.w3.org/2000/svg';
     const axis = svg.appendChild(document.createElementNS(ns, 'line'));
@@ -838,13 +815,14 @@ var TaldriftPage = (function () {
     axis.setAttribute('x1', '0');
     axis.setAttribute('x2', String(kPlotWidth));
     const data = svg.appendChild(document.createElementNS(ns, 'g'));
-    const lines = kSeries.map((series) => {
+    const lines = series.map((one) => {
       const line = data.appendChild(document.createElementNS(ns, 'polyline'));
-      line.setAttribute('class', series.name);
-      line.dataset.series = series.name;
+      line.setAttribute('class', one.name);
+      line.dataset.series = one.name;
       return line;
     });
-    plot = { svg, data, axis, lines, points: 0, low: 0, high: 1 };
+    plot = { svg, data, axis, lines, points: 0, low: 0, high: 1, second: LogColumn('Second'),
+             series };
   }
 
   function PlotLog() {
@@ -856,12 +834,12 @@ var TaldriftPage = (function () {
     }
     for (; plot.points < logRows.length; ++plot.points) {
       const r = logRows[plot.points];
-      kSeries.forEach((series, k) => {
+      plot.series.forEach((series, k) => {
         const v = series.value(r);
         plot.low = Math.min(plot.low, v);
         plot.high = Math.max(plot.high, v);
         const point = plot.svg.createSVGPoint();
-        point.x = Number(r[0]);
+        point.x = Number(r[plot.second]);
         point.y = -v;
         plot.lines[k].points.appendItem(point);
       });
@@ -893,18 +871,20 @@ var TaldriftPage = (function () {
   function BuildLog() {
     BuildPlot();
     const head = document.querySelector('#log-table thead tr');
-    const header = ReadText(asm._taldrift_log_csv()).split('\n')[0].split(',');
-    for (const name of header) {
+    for (const column of table.log.columns) {
       const th = head.appendChild(document.createElement('th'));
       th.scope = 'col';
-      th.textContent = name;
+      th.textContent = column.heading;
+      if (column.word) th.classList.add('word');
     }
+    const logSwitch = table.aids.switches.find((d) => d.field === 'log');
+    const close = () => {
+      if (running) Run(() => asm._taldrift_set_aid(logSwitch.which, 0));
+    };
     document.getElementById('log-export').addEventListener('click', ExportLog);
-    document.getElementById('log-close').addEventListener('click', () => {
-      if (running) Run(() => asm._taldrift_set_aid(2, 0));
-    });
+    document.getElementById('log-close').addEventListener('click', close);
     LogWindow().addEventListener('keydown', (event) => {
-      if (event.key === 'Escape' && running) Run(() => asm._taldrift_set_aid(2, 0));
+      if (event.key === 'Escape') close();
     });
   }
 
@@ -1024,6 +1004,7 @@ var TaldriftPage = (function () {
     canvas = document.getElementById('picture');
     context = canvas.getContext('2d', { alpha: false });
     aidCanvas = document.getElementById('aids');
+    table = JSON.parse(ReadText(asm._taldrift_ui_table()));
     BuildControls();
     WatchSize();
     WatchHelp();
