@@ -30,6 +30,11 @@ inline constexpr int kFlagDefault = 4;
 inline constexpr int kFlagColoured = 8;  // the control has colours to show
 int ControlFlags(const ControlView& view);
 
+// The parts taldrift_control_place and taldrift_control_colour give by number,
+// also named in the controls' export.
+enum class PlacePart { Left, Top, Width, Height };
+enum class ColourPart { Fore, Back };
+
 // The control the design row names, as the controls hold it now. Throws
 // std::invalid_argument for a name that is no control.
 ControlView ViewOf(const Controls& controls, std::string_view name);

@@ -173,6 +173,16 @@ std::string UiTableJson() {
     Member(out, "default", kFlagDefault);
     Member(out, "coloured", kFlagColoured);
   });
+  Object(out, "place", [&out] {
+    Member(out, "left", static_cast<int>(PlacePart::Left));
+    Member(out, "top", static_cast<int>(PlacePart::Top));
+    Member(out, "width", static_cast<int>(PlacePart::Width));
+    Member(out, "height", static_cast<int>(PlacePart::Height));
+  });
+  Object(out, "colour", [&out] {
+    Member(out, "fore", static_cast<int>(ColourPart::Fore));
+    Member(out, "back", static_cast<int>(ColourPart::Back));
+  });
   Member(out, "buttonPadding", kUiTable.buttonPadding);
   AppendAids(out);
   Object(out, "spoken", [&out] {

@@ -7,6 +7,8 @@
 //   {"design":[{"name","kind","parent","left","top","width","height",
 //               "font":{"family","points","bold"},"id"},...],
 //    "flags":{"visible","enabled","default","coloured"},
+//    "place":{"left","top","width","height"},  (taldrift_control_place's fields)
+//    "colour":{"fore","back"},                 (taldrift_control_colour's)
 //    "buttonPadding",
 //    "aids":{"top","height","fontOf",
 //            "switches":[{"name","caption","tooltip","key","left","width",

@@ -135,27 +135,28 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_control_text(int index) {
   return Give(v ? v->Text : std::string_view());
 }
 
-// which 0: the fore colour, 1: the back colour, as 0xRRGGBB; -1 when it has none.
+// which: a ColourPart, the fore or the back colour, as 0xRRGGBB; -1 when it has none.
 EMSCRIPTEN_KEEPALIVE int taldrift_control_colour(int index, int which) {
   const std::optional<ControlView> v = View(index);
   if (!v) return -1;
-  const std::optional<taldrift::Colour>& c = which == 0 ? v->ForeColor : v->BackColor;
+  const std::optional<taldrift::Colour>& c =
+      which == static_cast<int>(taldrift::ColourPart::Fore) ? v->ForeColor : v->BackColor;
   return c ? RgbValue(*c) : -1;
 }
 
-// A picture's left, top, width or height (field 0 to 3), in millimetres.
+// A picture's left, top, width or height (field: a PlacePart), in millimetres.
 EMSCRIPTEN_KEEPALIVE double taldrift_control_place(int index, int field) {
   const std::optional<ControlView> v = View(index);
   if (!v || v->Place == nullptr) return 0;
   const taldrift::Picture& p = *v->Place;
-  switch (field) {
-    case 0:
+  switch (static_cast<taldrift::PlacePart>(field)) {
+    case taldrift::PlacePart::Left:
       return p.Left;
-    case 1:
+    case taldrift::PlacePart::Top:
       return p.Top;
-    case 2:
+    case taldrift::PlacePart::Width:
       return p.Width;
-    case 3:
+    case taldrift::PlacePart::Height:
       return p.Height;
     default:
       return 0;

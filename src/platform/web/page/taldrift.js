@@ -297,8 +297,8 @@ var TaldriftPage = (function () {
     }
     const bits = table.flags;
     if ((flags & bits.coloured) !== 0) {
-      const fore = Colour(asm._taldrift_control_colour(c.index, 0));
-      const back = Colour(asm._taldrift_control_colour(c.index, 1));
+      const fore = Colour(asm._taldrift_control_colour(c.index, table.colour.fore));
+      const back = Colour(asm._taldrift_control_colour(c.index, table.colour.back));
       if (fore !== c.fore) element.style.color = c.fore = fore;
       if (back !== c.back) element.style.backgroundColor = c.back = back;
     }
@@ -326,10 +326,10 @@ var TaldriftPage = (function () {
   }
 
   function MirrorPicture(c) {
-    const mm = (field) => asm._taldrift_control_place(c.index, field);
+    const mm = (field) => asm._taldrift_control_place(c.index, table.place[field]);
     const px = (field) => Math.round(mm(field) * kCssPixelsPerMillimetre) + 'px';
     const style = c.element.style;
-    const place = [px(0), px(1), px(2), px(3)];
+    const place = [px('left'), px('top'), px('width'), px('height')];
     if (style.left !== place[0]) style.left = place[0];
     if (style.top !== place[1]) style.top = place[1];
     if (style.width !== place[2]) style.width = place[2];
