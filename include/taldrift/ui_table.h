@@ -56,12 +56,15 @@ struct UiTable {
   std::array<AidSwitchRow, 3> aids;
   std::array<SpokenName, 20> spoken;
   std::array<LogColumn, 10> logColumns;
+  // The labels whose caption runs over several lines, from the top left;
+  // every other caption is one line, narrowed to fit.
+  std::array<std::string_view, 2> wrapped;
   // Room a button keeps between its caption and its border, in logical (CSS) pixels.
   int buttonPadding;
 };
 
 // Adding a switch is an AidId and a row of aids; adding a control's spoken
-// name or a log column is a row here. The window's widgets, the page's
+// name, a log column or a wrapped label is a row here. The window's widgets, the page's
 // elements and the page's export all follow it.
 inline constexpr UiTable kUiTable{
     135,
@@ -108,6 +111,7 @@ inline constexpr UiTable kUiTable{
         {"Command", "", 0, true},
         {"Heading", "\u00B0", 0, false},
     }},
+    {"LabCopyright(6)", "LabOver(0)"},
     6,
 };
 

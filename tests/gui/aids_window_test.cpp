@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "platform/qt/design_units.h"
@@ -181,9 +182,9 @@ TEST_F(AidsWindowTest, TheLogWindowListsEveryEntryLiveAndExportsTheCsv) {
   EXPECT_FALSE(window_->Form().Aids().Log);
 }
 
-// The switches, the spoken names and the log's columns are the table's rows,
-// each one: a row changed or added there shows here without a line of the
-// window changed.
+// The switches, the spoken names, the wrapped labels and the log's columns are
+// the table's rows, each one: a row changed or added there shows here without
+// a line of the window changed.
 TEST_F(AidsWindowTest, TheWidgetsFollowTheTableOfControls) {
   const double dpi = window_->logicalDpiX();
   const auto aidOn = [this](AidId id) {
@@ -213,6 +214,15 @@ TEST_F(AidsWindowTest, TheWidgetsFollowTheTableOfControls) {
       }
       window_->activateWindow();
     }
+  }
+
+  for (const ControlDesign& d : WindowDesign()) {
+    if (d.Kind != ControlKind::Label) continue;
+    const auto* label = window_->findChild<QLabel*>(ToQString(d.Name));
+    ASSERT_NE(label, nullptr) << d.Name;
+    const bool wrapped = std::find(kUiTable.wrapped.begin(), kUiTable.wrapped.end(), d.Name) !=
+                         kUiTable.wrapped.end();
+    EXPECT_EQ(label->wordWrap(), wrapped) << d.Name;
   }
 
   for (const SpokenName& s : kUiTable.spoken) {

@@ -649,6 +649,7 @@ describe('the table of controls', () => {
     const design = {};
     for (const d of table.design) {
       design[d.name] = { kind: d.kind.toLowerCase(), parent: d.parent,
+                         wrapped: table.wrapped.includes(d.name),
                          ...(d.kind === 'Picture' ? {} : Place(d.left, d.top, d.width, d.height)) };
     }
     const switches = table.aids.switches.map((d) => ({
@@ -671,6 +672,7 @@ describe('the table of controls', () => {
       const parent = e.parentElement.closest('[data-name]').dataset.name;
       const kind = e.classList[0];
       design[name] = { kind, parent: parent === 'Form1' ? null : parent,
+                       wrapped: e.classList.contains('wrapped'),
                        ...(kind === 'picture' ? {} : place(e)) };
       const said = e.getAttribute('aria-label') ?? e.getAttribute('aria-description') ??
         (e.tagName === 'IMG' && e.alt !== '' ? e.alt : null);
@@ -745,6 +747,7 @@ describe('the table of controls', () => {
           const speed = json.log.columns.find((c) => c.name === 'Speed');
           speed.heading = 'Speed now (m/s)';
           json.design.find((d) => d.name === 'ButExit').left += 150;
+          json.wrapped.push('LabOver(1)');
           const bytes = new TextEncoder().encode(JSON.stringify(json));
           const out = module._malloc(bytes.length);
           HEAPU8.set(bytes, out);
@@ -774,6 +777,7 @@ describe('the table of controls', () => {
     assert.equal(shown.spoken['ButRotate(1)'], 'Turn left');
     assert.equal(shown.spoken['ButExit'], undefined);
     assert.ok(shown.headings.includes('Speed now (m/s)'));
+    assert.ok(shown.design['LabOver(1)'].wrapped);
     await Click(page, 'ButOk(0)');
     // F2 is no key of any switch now; F8 is.
     await page.keyboard.press('F2');

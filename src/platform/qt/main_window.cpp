@@ -175,8 +175,6 @@ void MainWindow::BuildWidgets() {
 
   copyright_frame_ = Make<PanelFrame>("CopyrightFrame(0)", this);
   lab_copyright_ = Make<QLabel>("LabCopyright(6)", copyright_frame_);
-  lab_copyright_->setWordWrap(true);
-  lab_copyright_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   help_box_ = Make<QPlainTextEdit>("Help", copyright_frame_);
   help_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   help_box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -185,14 +183,17 @@ void MainWindow::BuildWidgets() {
 
   frame_win_ = Make<PanelFrame>("FrameWin", this);
   lab_over_[0] = Make<QLabel>("LabOver(0)", frame_win_);
-  lab_over_[0]->setWordWrap(true);
-  lab_over_[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lab_over_[1] = Make<QLabel>("LabOver(1)", frame_win_);
   text_over_ = Make<QLineEdit>("TextOver", frame_win_);
   lab_over_[2] = Make<QLabel>("LabOver(2)", frame_win_);
   but_over_ = MakeButton(ControlId::ButOver, frame_win_);
   // The code label's right end lies under the OK button.
   but_over_->raise();
+  for (const std::string_view name : kUiTable.wrapped) {
+    auto* label = findChild<QLabel*>(ToQString(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
 
   // The panels: the title's caption in its colours, both on the panel grey.
   for (PanelFrame* panel : {copyright_frame_, frame_win_}) {

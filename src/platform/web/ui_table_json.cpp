@@ -184,6 +184,14 @@ std::string UiTableJson() {
     Member(out, "back", static_cast<int>(ColourPart::Back));
   });
   Member(out, "buttonPadding", kUiTable.buttonPadding);
+  Member(out, "enterKey", kEnterKeyAscii);
+  Key(out, "wrapped");
+  out += '[';
+  for (const std::string_view name : kUiTable.wrapped) {
+    if (out.back() != '[') out += ',';
+    AppendJsonString(out, name);
+  }
+  out += ']';
   AppendAids(out);
   Object(out, "spoken", [&out] {
     for (const SpokenName& s : kUiTable.spoken) Member(out, s.control, s.spoken);

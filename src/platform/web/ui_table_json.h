@@ -9,7 +9,8 @@
 //    "flags":{"visible","enabled","default","coloured"},
 //    "place":{"left","top","width","height"},  (taldrift_control_place's fields)
 //    "colour":{"fore","back"},                 (taldrift_control_colour's)
-//    "buttonPadding",
+//    "buttonPadding","enterKey" (the code taldrift_key is told for Enter),
+//    "wrapped":[the labels whose caption runs over several lines,...],
 //    "aids":{"top","height","fontOf",
 //            "switches":[{"name","caption","tooltip","key","left","width",
 //                         "which","field"},...]},

@@ -23,9 +23,6 @@ var TaldriftPage = (function () {
   // The narrowest a caption is squeezed to before it is cut off, as on the
   // desktop.
   const kMinStretch = 0.7;
-  const kEnterKey = 13;
-  // Labels whose caption runs over several lines; every other caption is one line.
-  const kWrapped = new Set(['LabCopyright(6)', 'LabOver(0)']);
   const kFonts = {
     Sans: 'sans-serif',
     Arial: 'Arial, "Liberation Sans", Helvetica, sans-serif',
@@ -47,6 +44,9 @@ var TaldriftPage = (function () {
   // aids' switches, the spoken names, the log's columns, the flag bits and the
   // layout of the aid numbers, all by name.
   let table = null;
+  // The labels whose caption runs over several lines, from the table; every
+  // other caption is one line.
+  let wrapped = new Set();
   let form = null;
   let canvas = null;
   let context = null;
@@ -119,7 +119,7 @@ var TaldriftPage = (function () {
     switch (d.kind) {
       case 'Label':
         element = document.createElement('div');
-        element.className = kWrapped.has(d.name) ? 'label wrapped' : 'label';
+        element.className = wrapped.has(d.name) ? 'label wrapped' : 'label';
         text = element.appendChild(document.createElement('span'));
         break;
       case 'Button':
@@ -252,7 +252,7 @@ var TaldriftPage = (function () {
   // A caption on a hidden panel has no size yet; it is fitted once it is shown.
   function FitCaption(c) {
     c.fitted = true;
-    if (c.text === null || c.design.kind === 'Frame' || kWrapped.has(c.design.name)) return;
+    if (c.text === null || c.design.kind === 'Frame' || wrapped.has(c.design.name)) return;
     if (c.element.offsetParent === null) {
       c.fitted = false;
       return;
@@ -491,7 +491,7 @@ var TaldriftPage = (function () {
     if (event.isComposing) return 0;
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
     if (!altGraph && (event.ctrlKey || event.metaKey || event.altKey)) return 0;
-    if (event.key === 'Enter') return kEnterKey;
+    if (event.key === 'Enter') return table.enterKey;
     const chars = Array.from(event.key || '');
     return chars.length === 1 ? chars[0].codePointAt(0) : 0;
   }
@@ -516,7 +516,7 @@ var TaldriftPage = (function () {
     // button takes it (and that one is disabled whenever the game lets Enter
     // through); a browser would press any focused button. Enter in the name
     // box presses OK.
-    const enter = left === kEnterKey && running;
+    const enter = left === table.enterKey && running;
     const enterOnButton = enter && event.target instanceof HTMLButtonElement;
     const enterOnName = enter && event.target === byName.get('TextOver').element;
     if (left === 0 || !running || enterOnButton || enterOnName) {
@@ -1005,6 +1005,7 @@ var TaldriftPage = (function () {
     context = canvas.getContext('2d', { alpha: false });
     aidCanvas = document.getElementById('aids');
     table = JSON.parse(ReadText(asm._taldrift_ui_table()));
+    wrapped = new Set(table.wrapped);
     BuildControls();
     WatchSize();
     WatchHelp();
