@@ -288,6 +288,12 @@ std::string ClassCsv(const ClassCheck& check) {
   return text;
 }
 
+std::vector<std::vector<std::string>> ClassCells(const ClassCheck& check) {
+  std::vector<Cells> table = {kColumnNames};
+  for (const CheckRow& row : check.rows) table.push_back(CellsOf(row));
+  return table;
+}
+
 std::string ClassSummary(const ClassCheck& check) {
   const std::vector<std::pair<std::string, std::string>> counts = {
       {"complete", "complete"},    {"crashed", "crashed"}, {"unfinished", "unfinished"},

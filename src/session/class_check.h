@@ -62,6 +62,9 @@ std::string ClassTable(const ClassCheck& check);
 // The rows as CSV, with a line naming the columns. A text field that a
 // spreadsheet would run as a formula begins with an apostrophe.
 std::string ClassCsv(const ClassCheck& check);
+// The rows as cells, the first row naming the columns: what the table and
+// the CSV show, before either lays them out.
+std::vector<std::vector<std::string>> ClassCells(const ClassCheck& check);
 // "7 files checked: 2 complete, ...; 3 passed over", with a line feed.
 std::string ClassSummary(const ClassCheck& check);
 
