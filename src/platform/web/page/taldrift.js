@@ -499,7 +499,8 @@ var TaldriftPage = (function () {
   // Key preview: every key pressed in the window reaches Form_KeyPress before
   // the element that has the focus, which does not get a key the game discards.
   function OnKeyDown(event) {
-    if (!running || HelpLayer().contains(event.target)) return;
+    // While the class check is open, the game behind it takes no key.
+    if (!running || HelpLayer().contains(event.target) || !ClassLayer().hidden) return;
     const aid = AidOfKey(event);
     if (aid !== null) {
       event.preventDefault();
@@ -859,11 +860,15 @@ var TaldriftPage = (function () {
   // "Export CSV…": the log exactly as the desktop's export saves it.
   function ExportLog() {
     if (!running) return;
-    const text = ReadText(asm._taldrift_log_csv());
-    const url = URL.createObjectURL(new Blob([text], { type: 'text/csv' }));
+    Download(ReadText(asm._taldrift_log_csv()), 'taldrift-flight-log.csv', 'text/csv');
+  }
+
+  // Hands the browser a file to save: text under a name it offers.
+  function Download(text, name, type) {
+    const url = URL.createObjectURL(new Blob([text], { type }));
     const link = document.createElement('a');
     link.href = url;
-    link.download = 'taldrift-flight-log.csv';
+    link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(url), 0);
   }
@@ -939,6 +944,186 @@ var TaldriftPage = (function () {
     });
   }
 
+  // --- Checking a class ----------------------------------------------------
+
+  // A teacher hands the page several flight records at once (a picker that
+  // takes many files or a folder, or a drop): the page checks them with the
+  // same code as taldrift-check and shows its table, and Export CSV… saves
+  // the same bytes as `taldrift-check --csv` over the same files.
+
+  let classCsv = '';
+  let classOpener = null;
+
+  function ClassLayer() {
+    return document.getElementById('class-layer');
+  }
+
+  // The files of a drop, folders walked: [{file, path, inFolder}]. A folder's
+  // files are named by their path from the folder on, as the checker names
+  // what it finds.
+  async function FilesOfDrop(dataTransfer) {
+    const out = [];
+    const entries = [];
+    for (const item of Array.from(dataTransfer.items || [])) {
+      const entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+      if (entry) entries.push(entry);
+      else if (item.kind === 'file') out.push({ file: item.getAsFile(), path: null, inFolder: false });
+    }
+    const fileOf = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
+    const readAll = (reader) => new Promise((resolve, reject) => {
+      const all = [];
+      const next = () => reader.readEntries((batch) => {
+        if (batch.length === 0) resolve(all);
+        else {
+          all.push(...batch);
+          next();
+        }
+      }, reject);
+      next();
+    });
+    const walk = async (entry, inFolder) => {
+      const path = entry.fullPath.replace(/^\//, '');
+      if (entry.isFile) {
+        try {
+          out.push({ file: await fileOf(entry), path, inFolder });
+        } catch (e) {
+          out.push({ file: null, path, inFolder });
+        }
+      } else if (entry.isDirectory) {
+        for (const child of await readAll(entry.createReader())) await walk(child, true);
+      }
+    };
+    for (const entry of entries) await walk(entry, false);
+    return out;
+  }
+
+  // The files of a file input (one with `multiple`, or a folder picker, whose
+  // files carry their path from the folder on).
+  function FilesOfInput(fileList) {
+    return Array.from(fileList).map((file) => {
+      const path = file.webkitRelativePath || '';
+      return { file, path: path || null, inFolder: path !== '' };
+    });
+  }
+
+  // Checks the files ([{file, path, inFolder}], or File objects) and shows
+  // the table. A file that cannot be read is handed over empty, with no
+  // bytes, and the checker says so.
+  async function ShowClassCheck(files) {
+    const limit = asm._taldrift_class_max_bytes();
+    const read = [];
+    for (const item of Array.from(files)) {
+      const entry = item instanceof Blob ? { file: item, path: null, inFolder: false } : item;
+      const name = entry.path || (entry.file ? entry.file.name : '');
+      let bytes = new Uint8Array(0);
+      if (entry.file) {
+        try {
+          bytes = new Uint8Array(await entry.file.slice(0, limit).arrayBuffer());
+        } catch (e) {
+          bytes = new Uint8Array(0);
+        }
+      }
+      read.push({ name, bytes, modified: entry.file ? entry.file.lastModified : 0,
+                  inFolder: !!entry.inFolder });
+    }
+    asm._taldrift_class_clear();
+    for (const f of read) {
+      const ptr = f.bytes.length > 0 ? asm._malloc(f.bytes.length) : 0;
+      if (f.bytes.length > 0 && ptr === 0) continue;
+      try {
+        if (ptr !== 0) HEAPU8.set(f.bytes, ptr);
+        WithText(f.name, (namePtr, nameLength) => {
+          HEAPU8[namePtr + nameLength] = 0;
+          asm._taldrift_class_add(namePtr, ptr, f.bytes.length, f.modified, f.inFolder ? 1 : 0);
+        });
+      } finally {
+        if (ptr !== 0) asm._free(ptr);
+      }
+    }
+    const ptr = asm._taldrift_class_check();
+    const result = JSON.parse(decoder.decode(HEAPU8.subarray(ptr, ptr + asm._taldrift_class_length())));
+    ShowClassTable(result);
+    return result;
+  }
+
+  function ShowClassTable(result) {
+    classCsv = result.csv;
+    const head = document.querySelector('#class-table thead tr');
+    head.replaceChildren();
+    for (const name of result.columns) {
+      const th = head.appendChild(document.createElement('th'));
+      th.scope = 'col';
+      th.textContent = name;
+    }
+    const body = document.querySelector('#class-table tbody');
+    body.replaceChildren();
+    for (const cells of result.rows) {
+      const tr = body.appendChild(document.createElement('tr'));
+      cells.forEach((text, k) => {
+        const td = tr.appendChild(document.createElement('td'));
+        td.textContent = text;
+        td.className = 'c-' + result.columns[k];
+      });
+      tr.className = 'verdict-' + cells[result.columns.indexOf('verdict')];
+    }
+    document.getElementById('class-summary').textContent = result.summary.trim();
+    const layer = ClassLayer();
+    if (layer.hidden) classOpener = document.activeElement;
+    layer.hidden = false;
+    document.getElementById('class-close').focus();
+  }
+
+  function CloseClassCheck() {
+    const layer = ClassLayer();
+    if (layer.hidden) return;
+    layer.hidden = true;
+    const back = classOpener;
+    classOpener = null;
+    if (back && back.isConnected && typeof back.focus === 'function') back.focus();
+  }
+
+  function ExportClassCsv() {
+    if (classCsv !== '') Download(classCsv, 'taldrift-class-check.csv', 'text/csv');
+  }
+
+  function WatchClassCheck() {
+    document.getElementById('class-close').addEventListener('click', CloseClassCheck);
+    document.getElementById('class-export').addEventListener('click', ExportClassCsv);
+    const pickFiles = document.getElementById('class-pick-files');
+    const pickFolder = document.getElementById('class-pick-folder');
+    pickFiles.addEventListener('change', () => {
+      if (pickFiles.files.length > 0) ShowClassCheck(FilesOfInput(pickFiles.files));
+      pickFiles.value = '';
+    });
+    pickFolder.addEventListener('change', () => {
+      if (pickFolder.files.length > 0) ShowClassCheck(FilesOfInput(pickFolder.files));
+      pickFolder.value = '';
+    });
+    document.getElementById('class-more-files').addEventListener('click', () => pickFiles.click());
+    document.getElementById('class-more-folder').addEventListener('click', () => pickFolder.click());
+    // A modal dialog: Escape closes it and Tab stays inside it.
+    ClassLayer().addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        CloseClassCheck();
+        return;
+      }
+      if (event.key !== 'Tab') return;
+      const focusable = Array.from(ClassLayer().querySelectorAll('button, [tabindex="0"]'))
+        .filter((e) => !e.disabled && e.offsetParent !== null);
+      if (focusable.length === 0) return;
+      const first = focusable[0];
+      const last = focusable[focusable.length - 1];
+      if (event.shiftKey && document.activeElement === first) {
+        event.preventDefault();
+        last.focus();
+      } else if (!event.shiftKey && document.activeElement === last) {
+        event.preventDefault();
+        first.focus();
+      }
+    });
+  }
+
   // --- Program start and end ----------------------------------------------
 
   // Values a test may set before the page loads (window.TaldriftTestHook), to
@@ -1009,6 +1194,7 @@ var TaldriftPage = (function () {
     BuildControls();
     WatchSize();
     WatchHelp();
+    WatchClassCheck();
     window.addEventListener('keydown', OnKeyDown, true);
     // A picture the browser dropped (a tab long in the background, a lost
     // context) is shown again from the game's retained pixels; the game's own
@@ -1032,5 +1218,10 @@ var TaldriftPage = (function () {
   // Open starts the page; Present shows the retained picture again and
   // RenderLog brings the log's table and plot up to date, which the benchmark
   // times.
-  return { Open, Present, RenderLog };
+  // A folder picker for the class check: what it picks is checked.
+  function PickClassFolder() {
+    document.getElementById('class-pick-folder').click();
+  }
+
+  return { Open, Present, RenderLog, ShowClassCheck, FilesOfDrop, FilesOfInput, PickClassFolder };
 })();
