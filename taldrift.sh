@@ -10,11 +10,14 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 # What building and running the game needs, and what only the tests need on top.
-PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev)
+# fmt and fast_float are header-only: the number text of every build, the page's too.
+NUMBER_TEXT_PACKAGES=(libfmt-dev libfast-float-dev)
+PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+               "${NUMBER_TEXT_PACKAGES[@]}")
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                clang-format dpkg-dev file desktop-file-utils emscripten nodejs)
 # What the page needs (./taldrift.sh web), and its test on top: Debian's Chromium.
-WEB_PACKAGES=(emscripten nodejs python3)
+WEB_PACKAGES=(cmake ninja-build emscripten nodejs python3 "${NUMBER_TEXT_PACKAGES[@]}")
 PAGE_TEST_PACKAGES=(chromium)
 # TALDRIFT_JOBS=N caps the parallel jobs of builds and tests (default: every core).
 JOBS=${TALDRIFT_JOBS:-$(nproc 2>/dev/null || echo 2)}
