@@ -9,11 +9,14 @@
 # cross compiler would find the build machine's C library there before its own.
 # The target's include root is a directory in the build tree that holds only
 # links to fmt/ and fast_float/.
+# A cross toolchain's platform file may leave the build machine's directories
+# out of the search, so they are named here too.
 set(_ntl_hints ${NumberTextLibraries_ROOT} $ENV{NumberTextLibraries_ROOT})
-find_path(NumberTextLibraries_FMT_DIR fmt/compile.h HINTS ${_ntl_hints}
+set(_ntl_paths /usr/local/include /usr/include)
+find_path(NumberTextLibraries_FMT_DIR fmt/compile.h HINTS ${_ntl_hints} PATHS ${_ntl_paths}
           PATH_SUFFIXES include NO_CMAKE_FIND_ROOT_PATH)
 find_path(NumberTextLibraries_FAST_FLOAT_DIR fast_float/fast_float.h HINTS ${_ntl_hints}
-          PATH_SUFFIXES include NO_CMAKE_FIND_ROOT_PATH)
+          PATHS ${_ntl_paths} PATH_SUFFIXES include NO_CMAKE_FIND_ROOT_PATH)
 
 set(NumberTextLibraries_FMT_VERSION "")
 if(NumberTextLibraries_FMT_DIR)

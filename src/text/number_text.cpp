@@ -4,7 +4,6 @@
 #include <fmt/compile.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -67,10 +66,10 @@ char* WriteWhole(char* out, double magnitude) {
   if (magnitude < 0x1p64) {
     return fmt::format_to(out, FMT_COMPILE("{}"), static_cast<std::uint64_t>(magnitude));
   }
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-  const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1}
-                                                                                  << 52;
-  const int shift = static_cast<int>(bits >> 52) - 1075;  // at least 12 here
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);  // in [0.5, 1), exactly
+  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = exponent - 53;  // at least 12 here
   return fmt::format_to(out, FMT_COMPILE("{}"), Uint128{significand} << shift);
 }
 
