@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -23,6 +22,8 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "bits.h"
 
 namespace taldrift {
 namespace {
@@ -68,7 +69,7 @@ std::string Hex(std::uint64_t bits) {
   return text;
 }
 
-std::string Bits(double value) { return Hex(std::bit_cast<std::uint64_t>(value)); }
+std::string Bits(double value) { return Hex(testbits::BitsOf(value)); }
 
 // ShortestText of every value against std::to_chars, stopping at the first
 // difference; and the digest of the texts against `charconv_digest`, which
@@ -168,7 +169,7 @@ std::vector<double> RandomDoubles(std::uint64_t seed, int count) {
   for (double p = 10; powers.size() <= 30; p *= 10) powers.insert(powers.end(), {p, 1 / p});
   std::vector<double> values;
   for (int i = 0; i < count; ++i) {
-    const double any = std::bit_cast<double>(bits());
+    const double any = testbits::DoubleOf(bits());
     if (std::isfinite(any)) values.push_back(any);
     const double unit = static_cast<double>(bits() >> 11) * 0x1p-53;
     values.push_back(unit * powers[bits() % powers.size()]);
@@ -186,7 +187,7 @@ TEST(NumberText, ShortestTextReadsBack) {
     const double v = std::fabs(any);
     const auto back = ParseDecimal(ShortestText(v));
     ASSERT_TRUE(back.has_value()) << Bits(v);
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(*back), std::bit_cast<std::uint64_t>(v));
+    ASSERT_EQ(testbits::BitsOf(*back), testbits::BitsOf(v));
   }
 }
 
