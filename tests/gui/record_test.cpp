@@ -197,10 +197,10 @@ TEST_P(RecordedSessionTest, EveryRecordReplaysToTheWindowsFlight) {
   auto window = OpenWindow(QSize(500 + Below(600), 400 + Below(400)));
   for (int flight = 0; flight < 4 && !HasFailure(); ++flight) {
     if (Below(2) == 0) {
-      FlyTheCourse(*window, [&] {
+      ASSERT_NO_FATAL_FAILURE(FlyTheCourse(*window, [&] {
         MaybeResize(*window);
         MaybeHarmlessKey(*window);
-      });
+      }));
       NamesAndCodes(*window);
     } else {
       RandomFlight(*window);
