@@ -1,6 +1,6 @@
-# The header-only libraries behind the number text: fmt (the shortest digits of
-# a double, FMT_HEADER_ONLY, compiled format strings) and fast_float (decimal
-# words to doubles), as Debian's libfmt-dev and libfast-float-dev install them.
+# The header-only libraries behind the number text: fmt (its Dragonbox, the
+# shortest digits of a double; FMT_HEADER_ONLY) and fast_float (decimal words
+# to doubles), as Debian's libfmt-dev and libfast-float-dev install them.
 #
 # find_package(NumberTextLibraries) defines the target NumberText::libraries.
 # The same headers serve every build, the WebAssembly one too, so they are
@@ -13,7 +13,7 @@
 # out of the search, so they are named here too.
 set(_ntl_hints ${NumberTextLibraries_ROOT} $ENV{NumberTextLibraries_ROOT})
 set(_ntl_paths /usr/local/include /usr/include)
-find_path(NumberTextLibraries_FMT_DIR fmt/compile.h HINTS ${_ntl_hints} PATHS ${_ntl_paths}
+find_path(NumberTextLibraries_FMT_DIR fmt/format.h HINTS ${_ntl_hints} PATHS ${_ntl_paths}
           PATH_SUFFIXES include NO_CMAKE_FIND_ROOT_PATH)
 find_path(NumberTextLibraries_FAST_FLOAT_DIR fast_float/fast_float.h HINTS ${_ntl_hints}
           PATHS ${_ntl_paths} PATH_SUFFIXES include NO_CMAKE_FIND_ROOT_PATH)

@@ -1,7 +1,7 @@
 #include "taldrift/number_text.h"
 
 #include <fast_float/fast_float.h>
-#include <fmt/compile.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,44 +18,41 @@ __extension__ using Uint128 = unsigned __int128;
 // Longer than the longest text: a sign, 17 digits, a point and "e-308".
 constexpr std::size_t kTextSize = 32;
 
+// The decimal digits of `value`, at least `width` of them (zeros in front).
+template <typename Unsigned>
+char* WriteDigits(char* out, Unsigned value, int width = 1) {
+  char reversed[40];
+  int n = 0;
+  for (; value != 0 || n < width; value /= 10) {
+    reversed[n++] = static_cast<char>('0' + static_cast<int>(value % 10));
+  }
+  return std::reverse_copy(reversed, reversed + n, out);
+}
+
 // The shortest digits of a positive finite double that read back as it (the
-// nearest such if several), from fmt's `{}`. Only the digits and the exponent
-// are taken from fmt's text: its layout is not std::to_chars's (it writes 1e15
-// in full and 1e-4 as "0.0001"). fmt never reads the locale unless asked to.
+// nearest such if several): fmt's Dragonbox, the search behind its `{}`, taken
+// directly. Only the digits and the exponent are fmt's. Its layout is not
+// std::to_chars's (it writes 1e15 in full and 1e-4 as "0.0001"), and its
+// writers, compiled format strings too, bring their locale and padding code
+// with them: some 200 KB more in the page, where Dragonbox alone makes it
+// smaller than the printf-based search it replaced.
 struct Shortest {
-  char digits[17];
+  char digits[20];
   int count = 0;     // significant digits, 1 to 17, the last one non-zero
   int exponent = 0;  // the value is d.ddd × 10^exponent
 };
 
 Shortest ShortestDigits(double magnitude) {
-  char text[kTextSize];
-  const char* end = fmt::format_to(text, FMT_COMPILE("{}"), magnitude);
-  const char* e = std::find(static_cast<const char*>(text), end, 'e');
+  const auto decimal = fmt::detail::dragonbox::to_decimal(magnitude);
+  std::uint64_t significand = decimal.significand;  // × 10^decimal.exponent
+  int exponent = decimal.exponent;
+  while (significand % 10 == 0) {
+    significand /= 10;
+    ++exponent;
+  }
   Shortest s;
-  int point = -1;  // digits before the point, counted from the first digit written
-  int written = 0;
-  int leading_zeros = 0;
-  for (const char* p = text; p < e; ++p) {
-    if (*p == '.') {
-      point = written;
-      continue;
-    }
-    ++written;
-    if (s.count == 0 && *p == '0') {
-      ++leading_zeros;
-    } else {
-      s.digits[s.count++] = *p;
-    }
-  }
-  while (s.digits[s.count - 1] == '0') --s.count;
-  if (point < 0) point = written;
-  int exponent = 0;
-  if (e < end) {
-    for (const char* p = e + 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    if (e[1] == '-') exponent = -exponent;
-  }
-  s.exponent = point - 1 - leading_zeros + exponent;
+  s.count = static_cast<int>(WriteDigits(s.digits, significand) - s.digits);
+  s.exponent = exponent + s.count - 1;
   return s;
 }
 
@@ -64,13 +61,13 @@ Shortest ShortestDigits(double magnitude) {
 // two differ, in the same length).
 char* WriteWhole(char* out, double magnitude) {
   if (magnitude < 0x1p64) {
-    return fmt::format_to(out, FMT_COMPILE("{}"), static_cast<std::uint64_t>(magnitude));
+    return WriteDigits(out, static_cast<std::uint64_t>(magnitude));
   }
   int exponent = 0;
   const double fraction = std::frexp(magnitude, &exponent);  // in [0.5, 1), exactly
   const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
   const int shift = exponent - 53;  // at least 12 here
-  return fmt::format_to(out, FMT_COMPILE("{}"), Uint128{significand} << shift);
+  return WriteDigits(out, Uint128{significand} << shift);
 }
 
 // The layout of std::to_chars(double): fixed notation when that is no longer
@@ -88,7 +85,9 @@ char* WriteMagnitude(char* out, double magnitude) {
       *out++ = '.';
       out = std::copy(s.digits + 1, s.digits + n, out);
     }
-    return fmt::format_to(out, FMT_COMPILE("e{}{:02}"), e < 0 ? '-' : '+', e < 0 ? -e : e);
+    *out++ = 'e';
+    *out++ = e < 0 ? '-' : '+';
+    return WriteDigits(out, static_cast<unsigned>(e < 0 ? -e : e), 2);
   }
   if (e >= n - 1) return WriteWhole(out, magnitude);
   if (e >= 0) {
