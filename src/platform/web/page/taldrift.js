@@ -218,7 +218,7 @@ var TaldriftPage = (function () {
 
   // The switches are never the focus, as on the desktop: the Tab order stays
   // the design's and a click leaves the focus where it was. The keyboard has
-  // F2, F3 and F4, which type nothing, so the game never sees them.
+  // their keys, function keys, which type nothing, so the game never sees them.
   function BuildAidButtons() {
     const fontOf = byName.get(table.aids.fontOf);
     for (const d of table.aids.switches) {
@@ -747,7 +747,7 @@ var TaldriftPage = (function () {
   }
 
   // A cell as the table shows it: rounded to its column's decimals on screen;
-  // the CSV keeps every digit. (Emscripten's optimiser reads no `?.`.)
+  // the CSV keeps every digit.
   function CellText(column, cell) {
     const decimals = table.log.columns[column].decimals;
     return decimals > 0 && cell !== '' ? Number(cell).toFixed(decimals) : cell;
