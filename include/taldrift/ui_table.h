@@ -2,9 +2,9 @@
 // Every control a front end shows beyond the window's design rows, as plain
 // data: the aids' switches with their keys and places, the names a screen
 // reader says for the controls, and the flight log's columns as shown on
-// screen. The desktop window and the page both build their widgets by looping
-// over kUiTable; the page reads it, with the design rows, from one JSON text
-// written at its start. Nothing here knows about any widget toolkit.
+// screen with the buttons of its window. The desktop window and the page both build their widgets
+// by looping over kUiTable; the page reads it, with the design rows, from one JSON text written at
+// its start. Nothing here knows about any widget toolkit.
 
 #include <array>
 #include <cstddef>
@@ -48,6 +48,19 @@ struct LogColumn {
   bool word;
 };
 
+// The buttons of the flight log's window, in the order of their rows.
+enum class LogButton { Export, Close };
+
+struct LogButtonRow {
+  LogButton id;
+  // "ExportCsv": the name of the widget.
+  std::string_view name;
+  std::string_view caption;
+  // What a screen reader says, and its longer description (may be empty).
+  std::string_view spoken;
+  std::string_view description;
+};
+
 struct UiTable {
   // The switches' top and height in twips, and the design row whose font they use.
   int aidTop;
@@ -56,6 +69,7 @@ struct UiTable {
   std::array<AidSwitchRow, 3> aids;
   std::array<SpokenName, 20> spoken;
   std::array<LogColumn, 10> logColumns;
+  std::array<LogButtonRow, 2> logButtons;
   // The labels whose caption runs over several lines, from the top left;
   // every other caption is one line, narrowed to fit.
   std::array<std::string_view, 2> wrapped;
@@ -111,12 +125,21 @@ inline constexpr UiTable kUiTable{
         {"Command", "", 0, true},
         {"Heading", "\u00B0", 0, false},
     }},
+    {{
+        {LogButton::Export, "ExportCsv", "Export CSV\u2026", "Export CSV",
+         "Save the whole flight log as a CSV file"},
+        {LogButton::Close, "CloseLog", "Close", "Close the flight log", ""},
+    }},
     {"LabCopyright(6)", "LabOver(0)"},
     6,
 };
 
 constexpr const AidSwitchRow& AidSwitchOf(AidId id) {
   return kUiTable.aids[static_cast<std::size_t>(id)];
+}
+
+constexpr const LogButtonRow& LogButtonOf(LogButton id) {
+  return kUiTable.logButtons[static_cast<std::size_t>(id)];
 }
 
 // "Speed (m/s)": the column's header, its unit in parentheses when it has one.

@@ -39,6 +39,11 @@ TEST(UiTable, EveryNameIsAControlOfTheDesignOnce) {
     EXPECT_EQ(DesignOf(name).Kind, ControlKind::Label) << name;
   }
   EXPECT_NO_THROW(DesignOf(kUiTable.aidFontOf));
+  // The log window's buttons, which are no controls of the design, lead back to their rows.
+  for (const LogButtonRow& b : kUiTable.logButtons) {
+    EXPECT_EQ(&LogButtonOf(b.id), &b) << b.name;
+    EXPECT_FALSE(b.spoken.empty()) << b.name;
+  }
 }
 
 // The switches sit in the top bar right of everything the design puts there,

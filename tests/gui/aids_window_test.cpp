@@ -182,7 +182,7 @@ TEST_F(AidsWindowTest, TheLogWindowListsEveryEntryLiveAndExportsTheCsv) {
   EXPECT_FALSE(window_->Form().Aids().Log);
 }
 
-// The switches, the spoken names, the wrapped labels and the log's columns are
+// The switches, the spoken names, the wrapped labels, the log's columns and buttons are
 // the table's rows, each one: a row changed or added there shows here without
 // a line of the window changed.
 TEST_F(AidsWindowTest, TheWidgetsFollowTheTableOfControls) {
@@ -235,6 +235,13 @@ TEST_F(AidsWindowTest, TheWidgetsFollowTheTableOfControls) {
   Key(Qt::Key_F4);
   ASSERT_NE(window_->Log(), nullptr);
   QAbstractItemModel* model = window_->Log()->Table()->model();
+  for (const LogButtonRow& row : kUiTable.logButtons) {
+    const auto* b = window_->Log()->findChild<QPushButton*>(ToQString(row.name));
+    ASSERT_NE(b, nullptr) << row.name;
+    EXPECT_EQ(b->text(), ToQString(row.caption));
+    EXPECT_EQ(b->accessibleName(), ToQString(row.spoken));
+    EXPECT_EQ(b->accessibleDescription(), ToQString(row.description));
+  }
   ASSERT_EQ(model->columnCount(), static_cast<int>(kUiTable.logColumns.size()));
   const LogEntry& burnt = window_->Form().Log().Entries()[1];
   for (int c = 0; c < model->columnCount(); ++c) {

@@ -554,7 +554,7 @@ describe('aids', () => {
     const opened = await OpenPage(browser, { hook: HookOf(events) });
     const { page } = opened;
     // The table shows each cell to its column's decimals; the CSV has every digit.
-    const { columns } = (await UiTable(page)).log;
+    const { columns, buttons } = (await UiTable(page)).log;
     const shownRows = rows.map((r) => r.split(',').map((cell, c) => (
       columns[c].decimals > 0 && cell !== '' ? Number(cell).toFixed(columns[c].decimals) : cell))
       .join(','));
@@ -586,7 +586,8 @@ describe('aids', () => {
     assert.deepEqual(table.headers, columns.map((c) => 'TH:col:' + c.heading));
     const speed = columns.findIndex((c) => c.name === 'Speed');
     assert.equal(columns[speed].heading, 'Speed (m/s)');
-    assert.deepEqual(table.controls, ['Export CSV…', 'Close the flight log']);
+    assert.deepEqual(table.controls, buttons.map((b) => b.spoken));
+    assert.ok(table.controls.includes('Close the flight log'));
     assert.equal(table.rows.length, 1, 'the title\'s flight has its first entry');
 
     // Live: every event of the flight, with the log open.
@@ -641,7 +642,7 @@ describe('the table of controls', () => {
       key: d.key, ...Place(d.left, table.aids.top, d.width, table.aids.height),
     }));
     return { design, spoken: table.spoken, switches,
-             headings: table.log.columns.map((c) => c.heading) };
+             headings: table.log.columns.map((c) => c.heading), logButtons: table.log.buttons };
   }
 
   // What the page shows, read from its elements.
@@ -668,7 +669,11 @@ describe('the table of controls', () => {
       key: e.getAttribute('aria-keyshortcuts'), ...place(e),
     }));
     const headings = [...document.querySelectorAll('#log-table thead th')].map((th) => th.textContent);
-    return { design, spoken, switches, headings };
+    const logButtons = [...document.querySelectorAll('#log-window button[data-name]')].map((e) => ({
+      name: e.dataset.name, caption: e.textContent, spoken: e.getAttribute('aria-label'),
+      description: e.getAttribute('aria-description') ?? '',
+    }));
+    return { design, spoken, switches, headings, logButtons };
   });
 
   // The aids as the game holds them.
@@ -732,6 +737,7 @@ describe('the table of controls', () => {
           speed.heading = 'Speed now (m/s)';
           json.design.find((d) => d.name === 'ButExit').left += 150;
           json.wrapped.push('LabOver(1)');
+          json.log.buttons.find((b) => b.name === 'CloseLog').caption = 'Done';
           const bytes = new TextEncoder().encode(JSON.stringify(json));
           const out = module._malloc(bytes.length);
           HEAPU8.set(bytes, out);
@@ -762,6 +768,7 @@ describe('the table of controls', () => {
     assert.equal(shown.spoken['ButExit'], undefined);
     assert.ok(shown.headings.includes('Speed now (m/s)'));
     assert.ok(shown.design['LabOver(1)'].wrapped);
+    assert.ok(shown.logButtons.some((b) => b.caption === 'Done'));
     await Click(page, 'ButOk(0)');
     // F2 is no key of any switch now; F8 is.
     await page.keyboard.press('F2');

@@ -192,13 +192,13 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
   // right button zooms back out.
   chart_view_->setRubberBand(QChartView::HorizontalRubberBand);
 
-  export_ = new QPushButton(QStringLiteral("Export CSV\u2026"), this);
-  export_->setObjectName(QStringLiteral("ExportCsv"));
-  export_->setAccessibleName(QStringLiteral("Export CSV"));
-  export_->setAccessibleDescription(QStringLiteral("Save the whole flight log as a CSV file"));
-  close_ = new QPushButton(QStringLiteral("Close"), this);
-  close_->setObjectName(QStringLiteral("CloseLog"));
-  close_->setAccessibleName(QStringLiteral("Close the flight log"));
+  for (const LogButtonRow& row : kUiTable.logButtons) {
+    auto* b = new QPushButton(ToQString(row.caption), this);
+    b->setObjectName(ToQString(row.name));
+    b->setAccessibleName(ToQString(row.spoken));
+    if (!row.description.empty()) b->setAccessibleDescription(ToQString(row.description));
+    (row.id == LogButton::Export ? export_ : close_) = b;
+  }
   connect(export_, &QPushButton::clicked, this, &LogWindow::Export);
   connect(close_, &QPushButton::clicked, this, &QWidget::close);
 

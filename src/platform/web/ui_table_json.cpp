@@ -159,6 +159,12 @@ void AppendLog(std::string& out) {
       Member(out, "decimals", c.decimals);
       Member(out, "word", c.word);
     });
+    Objects(out, "buttons", kUiTable.logButtons, [&out](const LogButtonRow& b) {
+      Member(out, "name", b.name);
+      Member(out, "caption", b.caption);
+      Member(out, "spoken", b.spoken);
+      Member(out, "description", b.description);
+    });
   });
 }
 

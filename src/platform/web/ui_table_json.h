@@ -16,7 +16,8 @@
 //                         "which","field"},...]},
 //    "spoken":{control name: what a screen reader says,...},
 //    "log":{"metresPerUnit","columns":[{"name","unit","heading","decimals",
-//                                       "word"},...]},
+//                                       "word"},...],
+//           "buttons":[{"name","caption","spoken","description"},...]},
 //    "aidNumbers":{"page","readout","segmentCount","header","perSegment",
 //                  "segment":{"from","to","colour","faint"}}}
 //

@@ -882,6 +882,12 @@ var TaldriftPage = (function () {
       th.textContent = column.heading;
       if (column.word) th.classList.add('word');
     }
+    for (const b of table.log.buttons) {
+      const element = LogWindow().querySelector(`[data-name="${b.name}"]`);
+      element.textContent = b.caption;
+      element.setAttribute('aria-label', b.spoken);
+      if (b.description !== '') element.setAttribute('aria-description', b.description);
+    }
     const logSwitch = table.aids.switches.find((d) => d.field === 'log');
     const close = () => {
       if (running) Run(() => asm._taldrift_set_aid(logSwitch.which, 0));
