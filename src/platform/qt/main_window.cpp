@@ -255,7 +255,6 @@ void MainWindow::BuildAids() {
     b->setToolTip(ToQString(d.tooltip));
     // Function keys type nothing, so the game's key handler never sees them.
     auto* key = new QShortcut(QKeySequence(ToQString(d.key)), this);
-    key->setObjectName(b->objectName() + QStringLiteral("Key"));
     key->setContext(Qt::ApplicationShortcut);
     connect(key, &QShortcut::activated, b, &QPushButton::click);
     switch (d.id) {
