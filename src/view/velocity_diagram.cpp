@@ -15,10 +15,12 @@ namespace taldrift {
 
 namespace {
 
-// The diagram's size on the surface, at most these shares of the page shown,
-// and its distance from the page's edges.
+// The diagram's size on the surface: this share of the page's width, at
+// least kWidth by kHeight, at most kMostShare of the page either way; and its
+// distance from the page's edges.
 constexpr double kWidth = 66;
 constexpr double kHeight = 54;
+constexpr double kShare = 0.18;
 constexpr double kMostShare = 0.45;
 constexpr double kEdge = 3;
 // Inside the box: the padding, the legend's line along the bottom and the
@@ -26,21 +28,20 @@ constexpr double kEdge = 3;
 constexpr double kPadding = 2.5;
 constexpr double kLegendLine = 4.5;
 constexpr double kBarRoom = 7;
-// The longest vector reaches this share of the room's half-size from the
-// origin at the room's centre.
-constexpr double kReach = 0.92;
+// The tips reach at most these shares of the room's half-width and
+// half-height from the origin at the room's centre, and one of them that far;
+// less across, where the labels beside a tip need the room.
+constexpr double kReachX = 0.72;
+constexpr double kReachY = 0.88;
 // The size of heads, of the ship at the origin (millimetres to one world
 // unit), of a label's gap off its side and of a text line.
 constexpr double kHead = 2.2;
 constexpr double kShipMm = 1.6;
 constexpr double kLabelGap = 1.2;
 constexpr double kTextLine = 4.2;
+// About the width of a label's character, for keeping labels apart.
+constexpr double kCharMm = 1.9;
 constexpr double kBarTick = 1;
-// Sides closer to parallel than this (the sine of the angle between v and Δv),
-// or a v this much shorter than the longest vector, make a flat triangle: the
-// labels go on either side of the line, Δv's one line further out.
-constexpr double kFlatSine = 0.3;
-constexpr double kShortShare = 0.12;
 
 double Length(double x, double y) { return std::sqrt(x * x + y * y); }
 
@@ -91,8 +92,50 @@ void AddHeadingShip(VelocityDiagram& d, double heading) {
   }
 }
 
-// The magnitudes beside their sides: off the middle of each side, away from
-// the opposite corner; for a flat triangle on either side of its line.
+// A label's box as a front end will about draw it: kCharMm a character.
+struct Box {
+  double x0, y0, x1, y1;
+};
+Box BoxOf(const DiagramLabel& l) {
+  double chars = 0;
+  for (char c : l.text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  const double w = chars * kCharMm;
+  const double x0 = l.x - (l.alignX < 0 ? w : l.alignX == 0 ? w / 2 : 0);
+  const double y0 = l.y - (l.alignY < 0 ? kTextLine : l.alignY == 0 ? kTextLine / 2 : 0);
+  return {x0, y0, x0 + w, y0 + kTextLine};
+}
+
+double Overlap(const Box& a, const Box& b) {
+  const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+  const double h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Whether the segment crosses the box (Liang and Barsky's clipping).
+bool Crosses(const OverlaySegment& s, const Box& b) {
+  double t0 = 0;
+  double t1 = 1;
+  const double dx = s.x2 - s.x1;
+  const double dy = s.y2 - s.y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {s.x1 - b.x0, b.x1 - s.x1, s.y1 - b.y0, b.y1 - s.y1};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) t0 = std::max(t0, t);
+    if (p[k] > 0) t1 = std::min(t1, t);
+  }
+  return t0 < t1;
+}
+
+// The magnitudes beside their sides. Each side's label tries places off its
+// middle, a quarter and three quarters along it, on either side of it,
+// beyond its tip, and one line further out, and takes the first that least covers the labels
+// already placed, the drawing's strokes and the box's edge; the side away from the opposite corner
+// first. The shortest side, with the least room, goes first.
 void AddSideLabels(VelocityDiagram& d, double vLen, double dvLen, double afterLen) {
   const double s = d.mmPerMs;
   const double ox = d.originX;
@@ -101,52 +144,79 @@ void AddSideLabels(VelocityDiagram& d, double vLen, double dvLen, double afterLe
   const double ay = oy + d.vY * s;
   const double bx = ox + d.afterX * s;  // v + Δv's tip
   const double by = oy + d.afterY * s;
-  const double longest = std::max({vLen, dvLen, afterLen});
-  const std::string vText = Magnitude("v", vLen);
-  if (!d.burn) {
-    // v alone: beside its middle, or under the origin's ship when at rest.
-    if (vLen > 0) {
-      d.labels.push_back(LabelOff((ox + ax) / 2, (oy + ay) / 2, -d.vY / vLen, d.vX / vLen,
-                                  kLabelGap, OverlayPart::kVelocity, vText));
-    } else {
-      d.labels.push_back(LabelOff(ox, oy, 0, 1, 3 * kShipMm, OverlayPart::kVelocity, vText));
-    }
-    return;
+  struct SideOf {
+    double x1, y1, x2, y2, cx, cy, length;
+    OverlayPart part;
+    std::string text;
+  };
+  std::vector<SideOf> sides = {
+      {ox, oy, ax, ay, bx, by, vLen, OverlayPart::kVelocity, Magnitude("v", vLen)}};
+  if (d.burn) {
+    sides.push_back(
+        {ax, ay, bx, by, ox, oy, dvLen, OverlayPart::kBurn, Magnitude("\u0394v", dvLen)});
+    sides.push_back({ox, oy, bx, by, ax, ay, afterLen, OverlayPart::kResultant,
+                     Magnitude("v+\u0394v", afterLen)});
   }
-  const double cross = d.vX * d.dvY - d.vY * d.dvX;
-  const bool flat = vLen < kShortShare * longest || std::fabs(cross) < kFlatSine * vLen * dvLen;
-  if (flat) {
-    // The line the triangle lies along, and a normal to it.
-    const double lx = (vLen >= kShortShare * longest ? d.vX / vLen : d.dvX / dvLen);
-    const double ly = (vLen >= kShortShare * longest ? d.vY / vLen : d.dvY / dvLen);
-    const double nx = -ly;
-    const double ny = lx;
-    d.labels.push_back(
-        LabelOff((ox + ax) / 2, (oy + ay) / 2, nx, ny, kLabelGap, OverlayPart::kVelocity, vText));
-    d.labels.push_back(LabelOff((ax + bx) / 2, (ay + by) / 2, nx, ny, kLabelGap + kTextLine,
-                                OverlayPart::kBurn, Magnitude("\u0394v", dvLen)));
-    d.labels.push_back(LabelOff((ox + bx) / 2, (oy + by) / 2, -nx, -ny, kLabelGap,
-                                OverlayPart::kResultant, Magnitude("v+\u0394v", afterLen)));
-    return;
-  }
-  // Each label off the middle of its side along the side's normal, on the
-  // side away from the opposite corner.
-  auto away = [&](double x1, double y1, double x2, double y2, double cx, double cy,
-                  OverlayPart part, std::string text) {
-    const double mx = (x1 + x2) / 2;
-    const double my = (y1 + y2) / 2;
-    const double len = Length(x2 - x1, y2 - y1);
-    double nx = -(y2 - y1) / len;
-    double ny = (x2 - x1) / len;
-    if (nx * (mx - cx) + ny * (my - cy) < 0) {
+  std::vector<std::size_t> order(sides.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t p, std::size_t q) { return sides[p].length < sides[q].length; });
+  const Box inside{d.left + kPadding / 2, d.top + kPadding / 2, d.left + d.width - kPadding / 2,
+                   d.top + d.height - kPadding - kLegendLine - kBarRoom};
+  std::vector<DiagramLabel> placed(sides.size());
+  std::vector<Box> boxes;
+  for (std::size_t k : order) {
+    const SideOf& side = sides[k];
+    const double dx = side.x2 - side.x1;
+    const double dy = side.y2 - side.y1;
+    const double len = Length(dx, dy);
+    // Along the side and across it, away from the opposite corner (any way
+    // for a side of no length, as v at rest).
+    const double ux = len > 0 ? dx / len : 1;
+    const double uy = len > 0 ? dy / len : 0;
+    double nx = -uy;
+    double ny = ux;
+    const double mx = (side.x1 + side.x2) / 2;
+    const double my = (side.y1 + side.y2) / 2;
+    if (nx * (mx - side.cx) + ny * (my - side.cy) < 0) {
       nx = -nx;
       ny = -ny;
     }
-    d.labels.push_back(LabelOff(mx, my, nx, ny, kLabelGap, part, std::move(text)));
-  };
-  away(ox, oy, ax, ay, bx, by, OverlayPart::kVelocity, vText);
-  away(ax, ay, bx, by, ox, oy, OverlayPart::kBurn, Magnitude("\u0394v", dvLen));
-  away(ox, oy, bx, by, ax, ay, OverlayPart::kResultant, Magnitude("v+\u0394v", afterLen));
+    std::vector<DiagramLabel> tries;
+    const double gap = len > 0 ? kLabelGap : 3 * kShipMm;
+    // Next to the side, then a line further out (where a flat triangle's
+    // labels stack).
+    for (double row : {0.0, 1.0}) {
+      for (double sign : {1.0, -1.0}) {
+        for (double along : {0.5, 0.25, 0.75}) {
+          tries.push_back(LabelOff(side.x1 + dx * along, side.y1 + dy * along, sign * nx, sign * ny,
+                                   gap + row * kTextLine, side.part, side.text));
+        }
+      }
+      if (row == 0) {
+        tries.push_back(
+            LabelOff(side.x2, side.y2, ux, uy, kLabelGap + kHead, side.part, side.text));
+      }
+    }
+    double best = 0;
+    for (std::size_t t = 0; t < tries.size(); ++t) {
+      const Box b = BoxOf(tries[t]);
+      double cost = 0;
+      for (const Box& other : boxes) cost += 4 * Overlap(b, other);
+      for (const OverlaySegment& seg : d.segments) cost += Crosses(seg, b) ? 6 : 0;
+      // Out of the room: as bad as lying on a label.
+      cost += 4 * (b.x1 - b.x0) * (b.y1 - b.y0) - 4 * Overlap(b, inside);
+      // A little for each step down the list of places, so that ties keep the
+      // first: the rows further out come last.
+      cost += 0.1 * static_cast<double>(t);
+      if (t == 0 || cost < best) {
+        best = cost;
+        placed[k] = tries[t];
+      }
+    }
+    boxes.push_back(BoxOf(placed[k]));
+  }
+  d.labels.insert(d.labels.end(), placed.begin(), placed.end());
 }
 
 }  // namespace
@@ -165,8 +235,8 @@ VelocityDiagram BuildVelocityDiagram(const FlightState& fs) {
   const Kinematics ship = CurrentShip(fs);
   const double shipX = MapX(fs, ship.PosX);
   const double shipY = MapY(fs, ship.PosY);
-  d.width = std::min(kWidth, kMostShare * pageWidth);
-  d.height = std::min(kHeight, kMostShare * pageHeight);
+  d.width = std::min(std::max(kWidth, kShare * pageWidth), kMostShare * pageWidth);
+  d.height = std::min(d.width * (kHeight / kWidth), kMostShare * pageHeight);
   // The corner the ship is farthest from.
   d.left =
       shipX < pageLeft + pageWidth / 2 ? pageLeft + pageWidth - kEdge - d.width : pageLeft + kEdge;
@@ -192,11 +262,23 @@ VelocityDiagram BuildVelocityDiagram(const FlightState& fs) {
   const double roomWidth = d.width - 2 * kPadding;
   d.originX = d.left + d.width / 2;
   d.originY = (roomTop + roomBottom) / 2;
-  const double reach = kReach * std::min(roomWidth, roomBottom - roomTop) / 2;
+  const double reachX = kReachX * roomWidth / 2;
+  const double reachY = kReachY * (roomBottom - roomTop) / 2;
+  // Both tips (Δv's is v + Δv's) as far out as the room allows along the
+  // axis they run furthest along.
+  const double spanX = std::max(std::fabs(d.vX), std::fabs(d.afterX));
+  const double spanY = std::max(std::fabs(d.vY), std::fabs(d.afterY));
+  const double burnMs = kBurnAcceleration * kMetresPerUnit;
+  if (spanX > 0 && spanY > 0) {
+    d.mmPerMs = std::min(reachX / spanX, reachY / spanY);
+  } else if (spanX > 0 || spanY > 0) {
+    d.mmPerMs = spanX > 0 ? reachX / spanX : reachY / spanY;
+  } else {
+    // Without fuel and at rest nothing has a length: the scale a burn would have.
+    d.mmPerMs = std::min(reachX, reachY) / burnMs;
+  }
   double longest = std::max({vLen, dvLen, afterLen});
-  // Without fuel and at rest nothing has a length: the scale a burn would have.
-  if (!(longest > 0)) longest = kBurnAcceleration * kMetresPerUnit;
-  d.mmPerMs = reach / longest;
+  if (!(longest > 0)) longest = burnMs;
 
   AddHeadingShip(d, fs.HeadingRad(fs.StepNo));
   const double ax = d.originX + d.vX * d.mmPerMs;
@@ -222,8 +304,8 @@ VelocityDiagram BuildVelocityDiagram(const FlightState& fs) {
   d.legendX = d.left + kPadding;
   d.legendY = d.top + d.height - kPadding - kLegendLine / 2;
   d.legend = {{0, 0, 1, 0, OverlayPart::kVelocity, "v now"},
-              {0, 0, 1, 0, OverlayPart::kBurn, "\u0394v a burn second"},
-              {0, 0, 1, 0, OverlayPart::kResultant, "v+\u0394v after it"}};
+              {0, 0, 1, 0, OverlayPart::kBurn, "\u0394v burn"},
+              {0, 0, 1, 0, OverlayPart::kResultant, "v+\u0394v after"}};
   return d;
 }
 

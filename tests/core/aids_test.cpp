@@ -445,11 +445,17 @@ TEST_F(Diagram, ItsOwnScaleFillsItsCornerAwayFromTheShipAndTheLabelsSayTheMagnit
     const double vLen = std::hypot(d.vX, d.vY);
     const double afterLen = std::hypot(d.afterX, d.afterY);
     const double longest = std::max({vLen, afterLen, 10.0});
-    // The largest of the three reaches most of the way from the origin to the
-    // box's nearest edge, and no farther.
-    const double room = std::min(d.width / 2, d.originY - d.top);
-    EXPECT_GT(longest * d.mmPerMs, 0.8 * room) << m.what;
-    EXPECT_LT(longest * d.mmPerMs, room) << m.what;
+    // Both tips inside the room above the scale bar, and one of them most of
+    // the way out to its edge.
+    const double halfW = d.width / 2;
+    const double halfH = d.originY - d.top;
+    double fill = 0;
+    for (auto [x, y] : {std::pair{d.vX, d.vY}, std::pair{d.afterX, d.afterY}}) {
+      EXPECT_LT(std::fabs(x) * d.mmPerMs, halfW) << m.what;
+      EXPECT_LT(std::fabs(y) * d.mmPerMs, halfH) << m.what;
+      fill = std::max({fill, std::fabs(x) * d.mmPerMs / halfW, std::fabs(y) * d.mmPerMs / halfH});
+    }
+    EXPECT_GT(fill, 0.6) << m.what;
 
     // Inside the page, in a corner, and the ship not in it.
     const double shipX = MapX(g.fs, g.fs.PosX(g.fs.StepNo));
