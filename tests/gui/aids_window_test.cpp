@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QChart>
 #include <QChartView>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPlainTextEdit>
@@ -16,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <memory>
 
 #include "platform/qt/log_window.h"
@@ -175,6 +179,38 @@ TEST_F(AidsWindowTest, TheLogWindowListsEveryEntryLiveAndExportsTheCsv) {
   log->close();
   EXPECT_FALSE(window_->LogButton()->isChecked());
   EXPECT_FALSE(window_->Form().Aids().Log);
+}
+
+// The plot reads on its own: numbered axes with their quantities and units, a
+// legend naming the three lines; the table's world units and the plot's m/s
+// are told apart under the plot and on the table's headers.
+TEST_F(AidsWindowTest, ThePlotHasNumberedAxesWithUnitsALegendAndSaysHowTheUnitsMeet) {
+  Key(Qt::Key_F4);
+  LogWindow* log = window_->Log();
+  ASSERT_NE(log, nullptr);
+  const QList<QAbstractAxis*> axes = log->Chart()->axes();
+  ASSERT_EQ(axes.size(), 2);
+  QStringList titles;
+  for (QAbstractAxis* axis : axes) {
+    EXPECT_TRUE(axis->labelsVisible());
+    EXPECT_TRUE(axis->isVisible());
+    titles << axis->titleText();
+  }
+  EXPECT_TRUE(titles.contains(QStringLiteral("time (s)"))) << titles.join('|').toStdString();
+  EXPECT_TRUE(titles.contains(QStringLiteral("speed, vx, vy (m/s)")))
+      << titles.join('|').toStdString();
+  EXPECT_TRUE(log->Chart()->legend()->isVisible());
+  QStringList names;
+  for (QLegendMarker* marker : log->Chart()->legend()->markers()) {
+    EXPECT_TRUE(marker->isVisible());
+    names << marker->label();
+  }
+  EXPECT_EQ(names, (QStringList{"speed (m/s)", "vx (m/s)", "vy (m/s)"}));
+  EXPECT_TRUE(log->UnitsNote()->isVisible());
+  EXPECT_TRUE(log->UnitsNote()->text().contains(QStringLiteral("1 unit/s = 20 m/s")));
+  QAbstractItemModel* model = log->Table()->model();
+  EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("vx (units/s)"));
+  EXPECT_TRUE(model->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString().contains("20 m/s"));
 }
 
 TEST_F(AidsWindowTest, EveryControlHasANameForAScreenReader) {
