@@ -24,6 +24,7 @@
 
 #include "platform/qt/log_window.h"
 #include "platform/qt/main_window.h"
+#include "taldrift/velocity_diagram.h"
 
 namespace taldrift {
 namespace {
@@ -98,6 +99,41 @@ TEST_F(AidsWindowTest, AllOffAtStartAndTheVectorsPaintAboveThePictureOnly) {
   Key(Qt::Key_F2);
   Key(Qt::Key_F2);
   EXPECT_EQ(Shown(), expected);
+}
+
+// The velocity diagram is painted in its box, above the picture: the box
+// shows v's and Δv's colours and the diagram's dark fill, the picture none of
+// it, and with the vectors off the box shows the picture again.
+TEST_F(AidsWindowTest, TheDiagramIsPaintedInItsBoxAboveThePicture) {
+  Key('a');
+  const QImage plain = Shown();
+  Key(Qt::Key_F2);
+  const VelocityDiagram d = BuildVelocityDiagram(Fs());
+  ASSERT_TRUE(d.shown && d.burn);
+  const double perMm = window_->Surface().PixelsPerMillimetre() / window_->devicePixelRatioF();
+  const QRect box(static_cast<int>(d.left * perMm), static_cast<int>(d.top * perMm),
+                  static_cast<int>(d.width * perMm), static_cast<int>(d.height * perMm));
+  ASSERT_TRUE(QRect(QPoint(0, 0), window_->size()).contains(box));
+  const QImage shown = Shown();
+  const QImage picture = Picture();
+  auto count = [&](const QImage& image, QRgb rgb) {
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      for (int x = box.left(); x <= box.right(); ++x) n += image.pixel(x, y) == rgb;
+    }
+    return n;
+  };
+  EXPECT_GT(count(shown, qRgb(0, 210, 255)), 20) << "v";
+  EXPECT_GT(count(shown, qRgb(255, 215, 0)), 20) << "\u0394v";
+  EXPECT_EQ(count(picture, qRgb(0, 210, 255)), 0);
+  EXPECT_EQ(count(picture, qRgb(255, 215, 0)), 0);
+  // The ship is in none of the box.
+  const FlightState& fs = Fs();
+  const QPointF ship((fs.PosX(fs.StepNo) - fs.OriginX) * fs.ScaleX * perMm,
+                     (fs.PosY(fs.StepNo) - fs.OriginY) * fs.ScaleY * perMm);
+  EXPECT_FALSE(QRectF(box).contains(ship));
+  Key(Qt::Key_F2);
+  EXPECT_EQ(Shown(), plain);
 }
 
 TEST_F(AidsWindowTest, TrueAnglesCentreThePageAndOffRestoresTheOriginalPicture) {
