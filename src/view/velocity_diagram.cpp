@@ -39,8 +39,10 @@ constexpr double kHead = 2.2;
 constexpr double kShipMm = 1.6;
 constexpr double kLabelGap = 1.2;
 constexpr double kTextLine = 4.2;
-// About the width of a label's character, for keeping labels apart.
+// About the width of a label's character, for keeping labels apart; a label
+// across a stroke costs as much as one lying on a fifth of another label.
 constexpr double kCharMm = 1.9;
+constexpr double kCrossCost = 80;
 constexpr double kBarTick = 1;
 
 double Length(double x, double y) { return std::sqrt(x * x + y * y); }
@@ -133,7 +135,7 @@ bool Crosses(const OverlaySegment& s, const Box& b) {
 
 // The magnitudes beside their sides. Each side's label tries places off its
 // middle, a quarter and three quarters along it, on either side of it,
-// beyond its tip, and one line further out, and takes the first that least covers the labels
+// beyond its tip, and a line or two further out, and takes the first that least covers the labels
 // already placed, the drawing's strokes and the box's edge; the side away from the opposite corner
 // first. The shortest side, with the least room, goes first.
 void AddSideLabels(VelocityDiagram& d, double vLen, double dvLen, double afterLen) {
@@ -184,9 +186,9 @@ void AddSideLabels(VelocityDiagram& d, double vLen, double dvLen, double afterLe
     }
     std::vector<DiagramLabel> tries;
     const double gap = len > 0 ? kLabelGap : 3 * kShipMm;
-    // Next to the side, then a line further out (where a flat triangle's
-    // labels stack).
-    for (double row : {0.0, 1.0}) {
+    // Next to the side, then a line and two further out (where a flat
+    // triangle's labels stack).
+    for (double row : {0.0, 1.0, 2.0}) {
       for (double sign : {1.0, -1.0}) {
         for (double along : {0.5, 0.25, 0.75}) {
           tries.push_back(LabelOff(side.x1 + dx * along, side.y1 + dy * along, sign * nx, sign * ny,
@@ -203,7 +205,7 @@ void AddSideLabels(VelocityDiagram& d, double vLen, double dvLen, double afterLe
       const Box b = BoxOf(tries[t]);
       double cost = 0;
       for (const Box& other : boxes) cost += 4 * Overlap(b, other);
-      for (const OverlaySegment& seg : d.segments) cost += Crosses(seg, b) ? 6 : 0;
+      for (const OverlaySegment& seg : d.segments) cost += Crosses(seg, b) ? kCrossCost : 0;
       // Out of the room: as bad as lying on a label.
       cost += 4 * (b.x1 - b.x0) * (b.y1 - b.y0) - 4 * Overlap(b, inside);
       // A little for each step down the list of places, so that ties keep the
