@@ -76,6 +76,9 @@ void PaintDiagram(QPainter& p, const FlightState& fs, double perMm) {
   p.setBrush(kDiagramFill);
   p.drawRect(box);
   p.setBrush(Qt::NoBrush);
+  // As in the page, nothing of it leaves its box.
+  p.save();
+  p.setClipRect(box);
   PaintSegments(p, d.segments, perMm, true);
 
   static const QFont font = DesignFont(FontSpec{"Sans", 8, true});
@@ -108,6 +111,7 @@ void PaintDiagram(QPainter& p, const FlightState& fs, double perMm) {
     p.drawText(QPointF(x, y - metrics.height() / 2 + metrics.ascent()), text);
     x += metrics.horizontalAdvance(text) + kEntryGapMm * perMm;
   }
+  p.restore();
 }
 
 void PaintTriangle(QPainter& p, const FlightState& fs, double perMm, QSizeF area) {

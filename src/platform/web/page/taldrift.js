@@ -802,11 +802,15 @@ var TaldriftPage = (function () {
     g.strokeStyle = kDiagramEdge;
     g.lineWidth = perCss;
     g.strokeRect(left, top, width, height);
+    // Nothing of it leaves its box, which is all the next frame clears of it.
+    g.save();
+    g.beginPath();
+    g.rect(left, top, width, height);
+    g.clip();
     StrokeSegments(g, d.segments, perMm, perCss, true);
 
     const k = kDiagramTextScale * perCss;
     const lineHeight = readoutLine * kDiagramTextScale * perCss;
-    g.save();
     for (const l of d.labels) {
       const w = g.measureText(l.text).width * k;
       let x = l.x * perMm - (l.alignX < 0 ? w : l.alignX === 0 ? w / 2 : 0);
