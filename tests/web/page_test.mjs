@@ -542,6 +542,39 @@ describe('aids', () => {
     await Closed(opened);
   });
 
+  test('the velocity diagram is drawn in the corner the ship is not in, in the triangle\'s colours',
+       async () => {
+    // A start along the top, left of the middle: the diagram goes bottom right.
+    const opened = await OpenPage(browser, { hook: { random: [0.1, 0.5] }, width: 1366,
+                                             height: 768 });
+    const { page } = opened;
+    await Click(page, 'ButOk(0)');
+    await page.keyboard.press('a');
+    await page.keyboard.press('F2');
+    // Pixels of v's and Δv's colours on the overlay, by quarter of the picture:
+    // top left, top right, bottom left, bottom right.
+    const quarters = await page.evaluate(() => {
+      const c = document.getElementById('aids');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const count = { v: [0, 0, 0, 0], dv: [0, 0, 0, 0] };
+      for (let y = 0; y < c.height; ++y) {
+        for (let x = 0; x < c.width; ++x) {
+          const i = 4 * (y * c.width + x);
+          const q = (y >= c.height / 2 ? 2 : 0) + (x >= c.width / 2 ? 1 : 0);
+          if (d[i + 3] !== 255) continue;
+          if (d[i] === 0 && d[i + 1] === 210 && d[i + 2] === 255) count.v[q]++;
+          if (d[i] === 255 && d[i + 1] === 215 && d[i + 2] === 0) count.dv[q]++;
+        }
+      }
+      return count;
+    });
+    assert.ok(quarters.v[3] > 20 && quarters.dv[3] > 20, JSON.stringify(quarters));
+    assert.equal(quarters.v[2] + quarters.dv[2], 0, 'nothing bottom left');
+    await page.keyboard.press('F2');
+    assert.ok(!(await Overlay(page)).shown, 'off: nothing of it');
+    await Closed(opened);
+  });
+
   test('the flight log follows the flight; its CSV is the native driver\'s log', async () => {
     const events = ScriptEvents('tests/flights/full_course.script');
     const played = events.slice(events.indexOf('load') + 1, events.indexOf('load') + 80);

@@ -80,6 +80,17 @@ var TaldriftPage = (function () {
   const kFaintAlpha = 110 / 255;
   const kReadoutPadding = 4;
   const kReadoutFont = 'bold 9pt sans-serif';
+  // The velocity diagram: its box, its text at 8 of the readout's 9 points,
+  // the faint part's strength there, the grey of its ship and scale bar, and
+  // the legend's swatches and gaps in millimetres (as the desktop window).
+  const kDiagramFill = 'rgba(0, 0, 0, 0.745)';
+  const kDiagramEdge = '#6e6e6e';
+  const kDiagramTextScale = 8 / 9;
+  const kDiagramFaintAlpha = 190 / 255;
+  const kDiagramGrey = '#dcdcdc';
+  const kSwatchMm = 4;
+  const kSwatchGapMm = 1;
+  const kEntryGapMm = 3;
   const kMargin = '#161616';
   const kPageEdge = '#464646';
 
@@ -597,9 +608,29 @@ var TaldriftPage = (function () {
     aids.page = [n(0), n(1), n(2), n(3)];
     aids.readoutAt = [n(4), n(5), n(6), n(7)];
     aids.segments = [];
-    for (let k = 0, i = 9; k < n(8); ++k, i += 6) {
-      aids.segments.push([n(i), n(i + 1), n(i + 2), n(i + 3), Colour(n(i + 4)), n(i + 5) !== 0]);
+    let i = 9;
+    const segments = (count, into) => {
+      for (let k = 0; k < count; ++k, i += 6) {
+        into.push([n(i), n(i + 1), n(i + 2), n(i + 3), Colour(n(i + 4)), n(i + 5) !== 0]);
+      }
+    };
+    segments(n(8), aids.segments);
+    // The velocity diagram, while it is shown: its fields by the names the
+    // JSON lists, then its segments, labels and legend, their texts the JSON's.
+    const texts = aids.diagram;
+    aids.diagram = null;
+    if (texts === undefined) return;
+    const d = { segments: [], labels: [], legend: [] };
+    for (const name of texts.fields) d[name] = n(i++);
+    segments(n(i++), d.segments);
+    for (let k = 0, count = n(i++); k < count; ++k, i += 5) {
+      d.labels.push({ x: n(i), y: n(i + 1), alignX: n(i + 2), alignY: n(i + 3),
+        colour: Colour(n(i + 4)), text: texts.labels[k] });
     }
+    for (let k = 0, count = n(i++); k < count; ++k, i += 2) {
+      d.legend.push({ colour: Colour(n(i)), faint: n(i + 1) !== 0, text: texts.legend[k] });
+    }
+    aids.diagram = d;
   }
 
   // Brings the switches, the triangle's canvas and the log up to date with
@@ -698,27 +729,24 @@ var TaldriftPage = (function () {
       box.bottom = Math.max(box.bottom, y + pad);
     };
     g.lineCap = 'round';
-    // Each segment: x1, y1, x2, y2, colour, faint.
-    for (const s of aids.segments) {
-      const faint = s[5];
-      g.globalAlpha = faint ? kFaintAlpha : 1;
-      g.strokeStyle = s[4];
-      g.lineWidth = (faint ? kFaintWidth : kArrowWidth) * perCss;
-      g.beginPath();
-      g.moveTo(s[0] * perMm, s[1] * perMm);
-      g.lineTo(s[2] * perMm, s[3] * perMm);
-      g.stroke();
-      cover(s[0] * perMm, s[1] * perMm, reach);
-      cover(s[2] * perMm, s[3] * perMm, reach);
-    }
-    g.globalAlpha = 1;
-    if (aids.readout.length === 0) return box.left === Infinity ? null : Clamped(box);
-    g.save();
-    g.scale(perCss, perCss);
     if (readoutLine === 0) {
       const metrics = g.measureText('Hg');
       readoutLine = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) || 15;
     }
+    if (aids.diagram !== null) {
+      const d = aids.diagram;
+      DrawDiagram(g, d, perMm, perCss);
+      cover(d.left * perMm, d.top * perMm, 2);
+      cover((d.left + d.width) * perMm, (d.top + d.height) * perMm, 2);
+    }
+    StrokeSegments(g, aids.segments, perMm, perCss, false);
+    for (const s of aids.segments) {
+      cover(s[0] * perMm, s[1] * perMm, reach);
+      cover(s[2] * perMm, s[3] * perMm, reach);
+    }
+    if (aids.readout.length === 0) return box.left === Infinity ? null : Clamped(box);
+    g.save();
+    g.scale(perCss, perCss);
     const lineHeight = readoutLine;
     let width = 0;
     for (const line of aids.readout) width = Math.max(width, g.measureText(line).width);
@@ -741,6 +769,79 @@ var TaldriftPage = (function () {
     cover(left * perCss, top * perCss, 2);
     cover((left + boxWidth) * perCss, (top + boxHeight) * perCss, 2);
     return Clamped(box);
+  }
+
+  // Each segment: x1, y1, x2, y2, colour, faint. In the diagram, on its dark
+  // box, the faint part is drawn stronger and as wide as the others; its
+  // heading ship and scale bar are thin.
+  function StrokeSegments(g, segments, perMm, perCss, diagram) {
+    for (const s of segments) {
+      const faint = s[5];
+      const thin = (faint && !diagram) || (diagram && s[4] === kDiagramGrey);
+      g.globalAlpha = faint ? (diagram ? kDiagramFaintAlpha : kFaintAlpha) : 1;
+      g.strokeStyle = s[4];
+      g.lineWidth = (thin ? kFaintWidth : kArrowWidth) * perCss;
+      g.beginPath();
+      g.moveTo(s[0] * perMm, s[1] * perMm);
+      g.lineTo(s[2] * perMm, s[3] * perMm);
+      g.stroke();
+    }
+    g.globalAlpha = 1;
+  }
+
+  // The velocity diagram: its box, the arrows, the labels kept inside the box
+  // and the legend along its bottom, as the desktop window paints it. Its
+  // text is drawn in the readout's font, scaled down to the diagram's size
+  // (setting a canvas's font costs a style pass).
+  function DrawDiagram(g, d, perMm, perCss) {
+    const left = d.left * perMm;
+    const top = d.top * perMm;
+    const width = d.width * perMm;
+    const height = d.height * perMm;
+    g.fillStyle = kDiagramFill;
+    g.fillRect(left, top, width, height);
+    g.strokeStyle = kDiagramEdge;
+    g.lineWidth = perCss;
+    g.strokeRect(left, top, width, height);
+    // Nothing of it leaves its box, which is all the next frame clears of it.
+    g.save();
+    g.beginPath();
+    g.rect(left, top, width, height);
+    g.clip();
+    StrokeSegments(g, d.segments, perMm, perCss, true);
+
+    const k = kDiagramTextScale * perCss;
+    const lineHeight = readoutLine * kDiagramTextScale * perCss;
+    for (const l of d.labels) {
+      const w = g.measureText(l.text).width * k;
+      let x = l.x * perMm - (l.alignX < 0 ? w : l.alignX === 0 ? w / 2 : 0);
+      let y = l.y * perMm - (l.alignY < 0 ? lineHeight : l.alignY === 0 ? lineHeight / 2 : 0);
+      x = Math.min(Math.max(x, left + 1), Math.max(left + 1, left + width - 1 - w));
+      y = Math.min(Math.max(y, top + 1), Math.max(top + 1, top + height - 1 - lineHeight));
+      g.setTransform(k, 0, 0, k, x, y);
+      g.fillStyle = l.colour;
+      g.fillText(l.text, 0, 0);
+    }
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    let x = d.legendX * perMm;
+    const y = d.legendY * perMm;
+    for (const e of d.legend) {
+      g.globalAlpha = e.faint ? kDiagramFaintAlpha : 1;
+      g.strokeStyle = e.colour;
+      g.lineWidth = kArrowWidth * perCss;
+      g.beginPath();
+      g.moveTo(x, y);
+      g.lineTo(x + kSwatchMm * perMm, y);
+      g.stroke();
+      g.globalAlpha = 1;
+      x += (kSwatchMm + kSwatchGapMm) * perMm;
+      g.setTransform(k, 0, 0, k, x, y - lineHeight / 2);
+      g.fillStyle = e.colour;
+      g.fillText(e.text, 0, 0);
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      x += g.measureText(e.text).width * k + kEntryGapMm * perMm;
+    }
+    g.restore();
   }
 
   // A box in whole device pixels on the overlay.
