@@ -151,10 +151,7 @@ int CheckFiles(const std::vector<std::string>& args, bool csv) {
     Walk(arg, found);
     std::sort(found.begin(), found.end(),
               [](const ClassFile& a, const ClassFile& b) { return a.name < b.name; });
-    const bool anyRecord = std::any_of(found.begin(), found.end(), [](const ClassFile& f) {
-      return !f.passedOver && (!f.bytes || taldrift::IsRecordText(*f.bytes));
-    });
-    if (!anyRecord) {
+    if (std::none_of(found.begin(), found.end(), taldrift::IsChecked)) {
       std::cerr << "taldrift-check: no flight records under " << Printable(arg) << '\n';
       usable = false;
     }

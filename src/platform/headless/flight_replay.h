@@ -72,9 +72,9 @@ struct SessionFlight {
   // The name box's text at the flight's end, the pilot of a record written
   // before the header named its flight.
   std::string nameBoxText;
-  // The numbers the flight drew and the commands it was flown with, from its
-  // start to its end (the name typed afterwards left out), for finding two
-  // files that hold the same flight; empty when no time passed in it.
+  // Where the flight began (the numbers drawn for it) and the command of each
+  // of its seconds, for finding two files that hold the same flight; empty
+  // when no time passed in it.
   std::string moves;
 };
 
