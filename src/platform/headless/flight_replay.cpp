@@ -12,11 +12,6 @@ namespace {
 // The generator's seed for numbers a record does not hold.
 constexpr std::uint64_t kReplaySeed = 0;
 
-bool Ended(const Form1& form) {
-  const int status = form.State().FlightStatus;
-  return form.Started() && (status == kFinished || status == kCrashed);
-}
-
 // Where the flight began and the command of each second that has passed:
 // the same for the same flight however it was given (by key or button, with
 // keys the game ignores, resizes or the name typed in between).
@@ -96,15 +91,21 @@ std::vector<SessionFlight> SessionFlights(const FlightRecord& record) {
   std::vector<SessionFlight> flights(1);
   for (std::size_t k = 0; k < replay.EventCount() && !replay.Stopped(); ++k) {
     const Form1& form = replay.Form();
-    const bool started = form.Started();
-    const int step = started ? form.State().StepNo : 0;
-    const bool ended = Ended(form);
+    const int step = form.Started() ? form.State().StepNo : 0;
     const bool hadCode = form.Ctl().LabOver[2].Caption.size() > kCodeCaption.size();
+    // A Restart that the game takes begins a new flight.
+    const auto* click = std::get_if<script::Click>(&record.events[k].second);
+    const bool restart = form.Started() && click != nullptr &&
+                         click->control == ControlId::ButRestart &&
+                         form.Ctl().CanClick(ControlId::ButRestart);
     replay.RunTo(k + 1);
     if (!form.Started()) continue;
-    // A Restart begins a new flight: the time goes back, or a flight that
-    // had ended is under way again.
-    if (started && (form.State().StepNo < step || (ended && !Ended(form)))) flights.emplace_back();
+    // A flight in which no time passed is no flight: the one after it takes
+    // its place.
+    if (restart) {
+      if (flights.back().moves.empty()) flights.pop_back();
+      flights.emplace_back();
+    }
     SessionFlight& flight = flights.back();
     if (form.State().StepNo != step) {
       flight.moves = form.State().StepNo > 1 ? MovesOf(form.State()) : std::string();

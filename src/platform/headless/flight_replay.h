@@ -78,7 +78,8 @@ struct SessionFlight {
   std::string moves;
 };
 
-// Every flight of the session a record holds, in order; at least one.
+// Every flight of the session a record holds, in order; at least one. A
+// flight restarted before any time passed in it is left out.
 std::vector<SessionFlight> SessionFlights(const FlightRecord& record);
 
 // The flight a record reports: the best complete flight (the highest score,

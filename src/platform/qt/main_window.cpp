@@ -140,10 +140,13 @@ void MirrorLabel(QLabel* w, const Label& label) {
   SetShown(w, label.Visible);
 }
 
-void MirrorButton(QPushButton* w, const CommandButton& button, bool isDefault) {
+// usable: false during a replay, where the game's buttons do nothing and so
+// look disabled.
+void MirrorButton(QPushButton* w, const CommandButton& button, bool isDefault, bool usable) {
   const QString caption = ToQString(button.Caption);
   if (w->text() != caption) w->setText(caption);
-  if (w->isEnabled() != button.Enabled) w->setEnabled(button.Enabled);
+  const bool enabled = button.Enabled && usable;
+  if (w->isEnabled() != enabled) w->setEnabled(enabled);
   if (w->isDefault() != isDefault) w->setDefault(isDefault);
   SetShown(w, button.Visible);
 }
@@ -482,7 +485,7 @@ void MainWindow::Mirror() {
   for (int i = 0; i < 3; ++i) MirrorLabel(lab_over_[i], c.LabOver[i]);
   FitCaptions();
   for (const ButtonBinding& b : buttons_) {
-    MirrorButton(b.widget, c.Button(b.id), b.id == c.DefaultButton);
+    MirrorButton(b.widget, c.Button(b.id), b.id == c.DefaultButton, replay_ == nullptr);
   }
 
   // A panel that comes up takes the focus: the title to Start Game, the
