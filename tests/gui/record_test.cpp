@@ -533,7 +533,7 @@ TEST_F(ReplayWindowTest, SaveAndCopySayThatTheyWorkedInANoteThatFades) {
   EXPECT_TRUE(note->isVisible());
   EXPECT_EQ(note->text(), QStringLiteral("Flight saved as pilot.taldrift"));
   EXPECT_TRUE(window->rect().contains(note->geometry()));
-  QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 8000);
+  EXPECT_TRUE(QTest::qWaitFor([note] { return !note->isVisible(); }, 8000));
   // A failed save says so in its message, not in the note.
   EXPECT_FALSE(
       window->SaveFlight(dir_.filePath(QStringLiteral("no/such/folder/f.taldrift"))).isEmpty());
