@@ -105,6 +105,7 @@ void MainWindow::BuildFlightFiles() {
 
   note_ = new QLabel(this);
   note_->setObjectName(QStringLiteral("FlightNote"));
+  note_->setAccessibleName(tr("Note of a save or a copy"));
   note_->setFrameShape(QFrame::Panel);
   note_->setAutoFillBackground(true);
   note_->setMargin(4);
