@@ -49,6 +49,10 @@ out=$(timeout 20 "$check" class/pipe.taldrift 2>/dev/null)
 status=$?
 expect '^class/pipe.taldrift +unreadable +not a regular file$'
 [ "$status" = 2 ] || { echo "FIFO named: exit status $status, expected 2"; fail=1; }
+# A folder named through a link is walked; links inside it are passed over.
+ln -s class/sub linked
+out=$(timeout 20 "$check" linked 2>/dev/null)
+expect '^linked/cid-crashed.taldrift .* crashed$'
 chmod 755 "$work/class/locked"
 chmod 644 "$work/class/locked.taldrift"
 [ "$fail" = 0 ] && echo "every entry accounted for"

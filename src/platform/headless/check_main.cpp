@@ -144,7 +144,8 @@ int CheckFiles(const std::vector<std::string>& args, bool csv) {
   bool usable = true;
   for (const std::string& arg : args) {
     std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(arg, ec)) || ec) {
+    // A folder named is walked even through a link; links inside it are not.
+    if (!fs::is_directory(arg, ec) || ec) {
       files.push_back(ReadEntry(arg, false));
       continue;
     }
