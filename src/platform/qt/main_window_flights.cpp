@@ -33,7 +33,7 @@ namespace {
 
 const QString kFileFilter = QObject::tr("Taldrift flights (*.taldrift)");
 const QString kExtension = QStringLiteral("taldrift");
-// How long the note of a save or a copy stays; it fades over the last part.
+// How long the note of a save or a copy stays, in all and before it fades.
 constexpr int kNoteMs = 4000;
 constexpr double kNoteFadeFrom = 0.6;
 
