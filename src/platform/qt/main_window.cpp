@@ -155,10 +155,13 @@ QString ValueOf(const QLabel* w) {
   return text.mid(text.indexOf(QLatin1Char(':')) + 1).simplified();
 }
 
-void MirrorButton(QPushButton* w, const CommandButton& button, bool isDefault) {
+// usable: false during a replay, where the game's buttons do nothing and so
+// look disabled.
+void MirrorButton(QPushButton* w, const CommandButton& button, bool isDefault, bool usable) {
   const QString caption = ToQString(button.Caption);
   if (w->text() != caption) w->setText(caption);
-  if (w->isEnabled() != button.Enabled) w->setEnabled(button.Enabled);
+  const bool enabled = button.Enabled && usable;
+  if (w->isEnabled() != enabled) w->setEnabled(enabled);
   if (w->isDefault() != isDefault) w->setDefault(isDefault);
   SetShown(w, button.Visible);
 }
@@ -506,7 +509,7 @@ void MainWindow::Mirror() {
   if (text_over_->accessibleDescription() != result) text_over_->setAccessibleDescription(result);
   FitCaptions();
   for (const ButtonBinding& b : buttons_) {
-    MirrorButton(b.widget, c.Button(b.id), b.id == c.DefaultButton);
+    MirrorButton(b.widget, c.Button(b.id), b.id == c.DefaultButton, replay_ == nullptr);
   }
 
   // A panel that comes up takes the focus: the title to Start Game, the
