@@ -562,7 +562,9 @@ describe('aids', () => {
     const Table = () => page.evaluate(async () => {
       await new Promise((shown) => requestAnimationFrame(() => shown()));
       const t = document.getElementById('log-table');
-      const rows = [...t.tBodies[0].rows].filter((r) => !r.classList.contains('spacer') && !r.hidden);
+      // The rows rendered, in the order of their place in the table.
+      const index = (r) => Number(r.getAttribute('aria-rowindex'));
+      const rows = [...t.tBodies[0].rows].sort((a, b) => index(a) - index(b));
       return {
         shown: t.checkVisibility(),
         caption: t.caption?.textContent ?? '',
@@ -594,8 +596,9 @@ describe('aids', () => {
                      'the rows rendered are the flight\'s log, row by row');
     assert.equal(table.first + table.rows.length, rows.length, 'the newest row is rendered');
     assert.ok(await page.evaluate(() => {
-      const rendered = [...document.querySelectorAll('#log-table tbody tr:not(.spacer)')];
-      const last = rendered[rendered.length - 1].getBoundingClientRect();
+      const count = document.getElementById('log-table').getAttribute('aria-rowcount');
+      const newest = document.querySelector(`#log-table tbody tr[aria-rowindex="${count}"]`);
+      const last = newest.getBoundingClientRect();
       const view = document.getElementById('log-scroll').getBoundingClientRect();
       return last.bottom <= view.bottom + 1 && last.top >= view.top;
     }), 'the newest row is in view');

@@ -832,8 +832,11 @@ var TaldriftPage = (function () {
   let logPlace = { docked: false, left: null, top: null, width: null, height: null };
 
   // The table renders only the rows in view, in a fixed row height, so that
-  // a new entry costs the same at 500 rows as at 10; spacer rows stand for
-  // the rest. It follows the newest row unless the pupil scrolled away.
+  // a new entry costs the same at 500 rows as at 10: the body is as high as
+  // every row together, and each row rendered is placed at its own height in
+  // it, a box of its own whose layout touches nothing else (the table's
+  // elements are laid out as blocks for that, and keep their roles). It
+  // follows the newest row unless the pupil scrolled away.
   const kRowHeight = 18;
   const kRowsBeyond = 4;
   let logTable = null;  // { scroll, body, top, bottom, pool, headHeight, follow, shown }
@@ -843,22 +846,16 @@ var TaldriftPage = (function () {
     return /[.e]/.test(text) && Number.isFinite(Number(text)) ? Number(text).toFixed(3) : text;
   }
 
-  function Spacer(body) {
-    const tr = body.appendChild(document.createElement('tr'));
-    tr.className = 'spacer';
-    tr.setAttribute('aria-hidden', 'true');
-    const td = tr.appendChild(document.createElement('td'));
-    td.colSpan = 64;
-    return td;
-  }
-
   function BuildTable(columns) {
     const scroll = document.getElementById('log-scroll');
     const table = document.getElementById('log-table');
     const body = table.tBodies[0];
-    const top = Spacer(body);
-    const bottom = Spacer(body);
-    logTable = { scroll, table, body, top, bottom, pool: [], columns, headHeight: -1,
+    table.setAttribute('role', 'table');
+    table.tHead.setAttribute('role', 'rowgroup');
+    table.tHead.rows[0].setAttribute('role', 'row');
+    for (const th of table.tHead.rows[0].cells) th.setAttribute('role', 'columnheader');
+    body.setAttribute('role', 'rowgroup');
+    logTable = { scroll, table, body, pool: [], columns, headHeight: -1,
                  follow: true, first: 0, count: 0, shownRows: -1, pending: false };
     scroll.addEventListener('scroll', () => {
       const t = logTable;
@@ -888,7 +885,7 @@ var TaldriftPage = (function () {
     const t = logTable;
     const n = logRows.length;
     if (whole || t.headHeight < 0) {
-      t.headHeight = t.table.tHead.offsetTop + t.table.tHead.offsetHeight;
+      t.headHeight = t.body.offsetTop;
       t.viewHeight = t.scroll.clientHeight;
     }
     const total = t.headHeight + n * kRowHeight;
@@ -900,20 +897,30 @@ var TaldriftPage = (function () {
     const from = Math.max(0, first);
     while (t.pool.length < count) {
       const tr = document.createElement('tr');
-      for (let c = 0; c < t.columns; ++c) tr.appendChild(document.createElement('td'));
-      t.body.insertBefore(tr, t.bottom.parentNode);
+      tr.setAttribute('role', 'row');
+      for (let c = 0; c < t.columns; ++c) {
+        const td = tr.appendChild(document.createElement('td'));
+        td.setAttribute('role', 'cell');
+        td.style.width = t.table.tHead.rows[0].cells[c].style.width;
+      }
+      t.body.appendChild(tr);
       t.pool.push(tr);
     }
     while (t.pool.length > count) t.pool.pop().remove();
+    // Entry i has row i % count of the pool: as the window moves by a row,
+    // only the row that left it is filled again and moved to the other end
+    // (by its place, not in the document, which would cost the browser a
+    // new style for it).
     for (let k = 0; k < count; ++k) {
       const i = from + k;
-      const tr = t.pool[k];
+      const tr = t.pool[i % count];
       // A row drawn already for this entry stays as it is, unless the entry
       // changed (the last one gets its command at the next second).
       if (tr.entry === i && tr.text === logRows[i].join(',')) continue;
       tr.entry = i;
       tr.text = logRows[i].join(',');
       tr.setAttribute('aria-rowindex', String(i + 2));
+      tr.style.transform = 'translateY(' + i * kRowHeight + 'px)';
       logRows[i].forEach((cell, c) => {
         const td = tr.cells[c];
         const short = ShortCell(cell);
@@ -922,11 +929,8 @@ var TaldriftPage = (function () {
         else if (td.title !== '') td.removeAttribute('title');
       });
     }
-    t.top.style.height = from * kRowHeight + 'px';
-    t.bottom.style.height = (n - from - count) * kRowHeight + 'px';
-    t.top.parentNode.hidden = from === 0;
-    t.bottom.parentNode.hidden = n - from - count === 0;
     if (t.shownRows !== n) {
+      t.body.style.height = n * kRowHeight + 'px';
       t.table.setAttribute('aria-rowcount', String(n + 1));
       t.shownRows = n;
     }
@@ -1040,34 +1044,34 @@ var TaldriftPage = (function () {
     return 10 * power;
   }
 
+  // Round numbers from below `low` to beyond `high`, in round steps.
   function Ticks(low, high, parts) {
-    const step = TickStep(high - low, parts);
-    const out = [];
-    for (let v = Math.ceil(low / step) * step; v <= high + step * 1e-9; v += step) {
-      out.push(Math.abs(v) < step * 1e-9 ? 0 : v);
+    const step = TickStep(Math.max(high - low, 1e-9), parts);
+    const start = Math.floor(low / step + 1e-9) * step;
+    const end = Math.max(start + step, Math.ceil(high / step - 1e-9) * step);
+    const values = [];
+    for (let k = 0; start + k * step <= end + step * 1e-9; ++k) {
+      const v = start + k * step;
+      values.push(Math.abs(v) < step * 1e-9 ? 0 : Math.round(v * 1e6) / 1e6);
     }
-    return out;
+    return { start: values[0], end: values[values.length - 1], values };
   }
 
-  function PlaceTicks(holder, values, where) {
+  function PlaceTicks(holder, values, at) {
     holder.replaceChildren();
     for (const v of values) {
       const label = holder.appendChild(document.createElement('span'));
-      label.textContent = String(Math.round(v * 1000) / 1000);
-      label.style[where.side] = where.at(v) + '%';
+      label.textContent = String(v);
+      label.style[at.side] = at.percent(v) + '%';
     }
   }
 
-  function DrawAxes(last) {
-    const key = [last, plot.low, plot.high].join(' ');
-    if (key === plot.ticks) return;
-    plot.ticks = key;
-    const xs = Ticks(0, last, 5);
-    const ys = Ticks(plot.low, plot.high, 4);
-    const span = plot.high - plot.low;
-    PlaceTicks(document.getElementById('log-x-ticks'), xs, { side: 'left', at: (v) => 100 * v / last });
-    PlaceTicks(document.getElementById('log-y-ticks'), ys,
-               { side: 'top', at: (v) => 100 * (plot.high - v) / span });
+  function DrawAxes(x, y) {
+    const span = y.end - y.start;
+    PlaceTicks(document.getElementById('log-x-ticks'), x.values,
+               { side: 'left', percent: (v) => 100 * v / x.end });
+    PlaceTicks(document.getElementById('log-y-ticks'), y.values,
+               { side: 'top', percent: (v) => 100 * (y.end - v) / span });
     plot.grid.replaceChildren();
     const line = (x1, y1, x2, y2) => {
       const l = plot.grid.appendChild(document.createElementNS(plot.ns, 'line'));
@@ -1076,10 +1080,10 @@ var TaldriftPage = (function () {
       l.setAttribute('x2', String(x2));
       l.setAttribute('y2', String(y2));
     };
-    for (const v of xs) line(kPlotWidth * v / last, 0, kPlotWidth * v / last, kPlotHeight);
-    for (const v of ys) {
-      const y = kPlotHeight * (plot.high - v) / span;
-      line(0, y, kPlotWidth, y);
+    for (const v of x.values) line(kPlotWidth * v / x.end, 0, kPlotWidth * v / x.end, kPlotHeight);
+    for (const v of y.values) {
+      const at = kPlotHeight * (y.end - v) / span;
+      line(0, at, kPlotWidth, at);
     }
   }
 
@@ -1092,6 +1096,7 @@ var TaldriftPage = (function () {
       plot.low = 0;
       plot.high = 1;
       plot.flight = logFlight;
+      plot.ticks = '';
     }
     for (; plot.points < logRows.length; ++plot.points) {
       const r = logRows[plot.points];
@@ -1105,17 +1110,24 @@ var TaldriftPage = (function () {
         plot.lines[k].points.appendItem(point);
       });
     }
-    const last = Math.max(1, logRows.length - 1);
-    const sx = kPlotWidth / last;
-    const sy = kPlotHeight / (plot.high - plot.low);
-    const zero = kPlotHeight + plot.low * sy;
+    // The axes end at round numbers beyond the data: the transform, the
+    // numbers and the grid change only when the flight outgrows them, and a
+    // new entry adds its three points and nothing else.
+    const x = Ticks(0, Math.max(1, logRows.length - 1), 5);
+    const y = Ticks(plot.low, plot.high, 4);
+    const key = [x.end, y.start, y.end].join(' ');
+    if (key === plot.ticks) return;
+    plot.ticks = key;
+    const sx = kPlotWidth / x.end;
+    const sy = kPlotHeight / (y.end - y.start);
+    const zero = kPlotHeight + y.start * sy;
     plot.data.setAttribute('transform', `matrix(${sx} 0 0 ${sy} 0 ${zero})`);
     plot.axis.setAttribute('y1', String(zero));
     plot.axis.setAttribute('y2', String(zero));
-    DrawAxes(last);
-    plot.svg.setAttribute('aria-label', 'Speed, vx and vy in m/s against time, ' + logRows.length +
-                          (logRows.length === 1 ? ' second' : ' seconds') + ', from ' +
-                          Math.round(plot.low) + ' to ' + Math.round(plot.high) + ' m/s');
+    DrawAxes(x, y);
+    plot.svg.setAttribute('aria-label', 'Speed, vx and vy in m/s against time in seconds, ' +
+                          'the time axis from 0 to ' + x.end + ' s, the speed axis from ' +
+                          y.start + ' to ' + y.end + ' m/s');
   }
 
   // "Export CSV…": the log exactly as the desktop's export saves it.
