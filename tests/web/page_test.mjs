@@ -833,15 +833,23 @@ describe('access', () => {
     const { page } = opened;
     assert.ok(await page.evaluate(() => matchMedia('(pointer: coarse)').matches));
     assert.doesNotMatch(await page.$eval('meta[name=viewport]', (m) => m.content), /user-scalable|maximum-scale/);
-    // Every button shown: the area around its middle that takes a touch.
+    // Every button shown: a square of 24 x 24 px (or the button, if larger)
+    // around it, all of which takes a touch for it; looked for at every
+    // whole offset that still covers the button.
     const Targets = () => page.evaluate(() => [...document.querySelectorAll('button')]
       .filter((b) => b.checkVisibility()).map((b) => {
         const r = b.getBoundingClientRect();
-        const x = r.left + r.width / 2;
-        const y = r.top + r.height / 2;
-        const hits = [[-11, -11], [11, -11], [-11, 11], [11, 11], [0, -11], [0, 11], [-11, 0], [11, 0]]
-          .filter(([dx, dy]) => b.contains(document.elementFromPoint(x + dx, y + dy))).length;
-        return { name: b.dataset.name || b.id, hits, rect: [r.left, r.top, r.width, r.height] };
+        const w = Math.max(24, r.width);
+        const h = Math.max(24, r.height);
+        const takes = (left, top) => [[0, 0], [0.5, 0], [1, 0], [0, 0.5], [0.5, 0.5], [1, 0.5], [0, 1], [0.5, 1], [1, 1]]
+          .every(([fx, fy]) => b.contains(document.elementFromPoint(left + 1 + fx * (w - 2), top + 1 + fy * (h - 2))));
+        let found = null;
+        for (let dx = 0; dx <= w - r.width && found === null; ++dx) {
+          for (let dy = 0; dy <= h - r.height && found === null; ++dy) {
+            if (takes(r.right - w + dx, r.bottom - h + dy)) found = [dx, dy];
+          }
+        }
+        return { name: b.dataset.name || b.id, found, rect: [r.left, r.top, r.width, r.height] };
       }));
     const Inside = () => page.evaluate(() => [...document.querySelectorAll('button, input, textarea, .label')]
       .filter((e) => e.checkVisibility()).filter((e) => {
@@ -851,7 +859,7 @@ describe('access', () => {
     const seen = new Set();
     const Check = async (state) => {
       for (const t of await Targets()) {
-        assert.equal(t.hits, 8, `${t.name} (${t.rect.join(' ')}) takes touches 24 x 24 px, ${state}`);
+        assert.ok(t.found !== null, `${t.name} (${t.rect.join(' ')}) takes touches over 24 x 24 px, ${state}`);
         seen.add(t.name);
       }
       assert.deepEqual(await Inside(), [], `every control on screen, ${state}`);

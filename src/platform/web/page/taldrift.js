@@ -309,9 +309,9 @@ var TaldriftPage = (function () {
     const rightEnd = CssPixels(last.left + last.width);
     const restart = byName.get('ButRestart');
     const rowLeft = restart ? CssPixels(restart.design.left) : CssPixels(kAidButtons[0].left);
-    // Far enough below that a touch target of 24 px around each row's
-    // middle stays clear of the other row's.
-    const rowTop = CssPixels(kAidTop + kAidHeight) + 8;
+    // Just below the first row, above the title panel; their touch targets
+    // grow downwards only (class second-row), clear of the first row's.
+    const rowTop = CssPixels(kAidTop + kAidHeight) + 4;
     const narrow = matchMedia('(max-width: ' + (rightEnd - 0.02) + 'px)');
     const place = () => {
       let left = rowLeft;
@@ -319,6 +319,7 @@ var TaldriftPage = (function () {
         const d = b.design;
         b.element.style.left = (narrow.matches ? left : CssPixels(d.left)) + 'px';
         b.element.style.top = (narrow.matches ? rowTop : CssPixels(kAidTop)) + 'px';
+        b.element.classList.toggle('second-row', narrow.matches);
         left += CssPixels(d.width) + 4;
       }
     };
