@@ -612,6 +612,23 @@ describe('aids', () => {
     }
     assert.ok(table.shownText.some((r) => /\.\d{3}(,|$)/.test(r)));
     assert.deepEqual(table.plot, ['speed', 'vx', 'vy'].map((s) => s + ':' + rows.length));
+    // The plot's axes: whole seconds from 0 past the last entry, m/s from
+    // below the lowest value to above the highest, titled with their units.
+    const axes = await page.evaluate(() => ({
+      x: [...document.querySelectorAll('#log-x-ticks span')].map((e) => Number(e.textContent)),
+      y: [...document.querySelectorAll('#log-y-ticks span')].map((e) => Number(e.textContent)),
+      titles: ['#log-x-title', '#log-y-title'].map((q) => document.querySelector(q).textContent),
+      legend: document.getElementById('log-legend').textContent,
+    }));
+    const values = rows.flatMap((r) => { const c = r.split(',').map(Number); return [c[5], c[3] * 20, c[4] * 20]; });
+    assert.equal(axes.x[0], 0);
+    assert.ok(axes.x.every(Number.isInteger) && axes.x.at(-1) >= rows.length - 1, axes.x.join(' '));
+    // (A rounding's leftover, like vy = -8e-17 units/s, counts as 0.)
+    assert.ok(axes.y[0] <= Math.min(0, ...values) + 1e-9 && axes.y.at(-1) >= Math.max(...values),
+              axes.y.join(' '));
+    assert.ok(axes.x.length >= 3 && axes.y.length >= 3);
+    assert.deepEqual(axes.titles, ['time (s)', 'm/s']);
+    assert.match(axes.legend, /speed \(m\/s\) vx \(m\/s\) vy \(m\/s\)/);
 
     // "Export CSV…" hands the browser a file of exactly the log's text.
     const exported = await page.evaluate(async () => {

@@ -1045,9 +1045,10 @@ var TaldriftPage = (function () {
     return 10 * power;
   }
 
-  // Round numbers from below `low` to beyond `high`, in round steps.
-  function Ticks(low, high, parts) {
-    const step = TickStep(Math.max(high - low, 1e-9), parts);
+  // Round numbers from below `low` to beyond `high`, in round steps of at
+  // least `least`.
+  function Ticks(low, high, parts, least = 0) {
+    const step = Math.max(least, TickStep(Math.max(high - low, 1e-9), parts));
     const start = Math.floor(low / step + 1e-9) * step;
     const end = Math.max(start + step, Math.ceil(high / step - 1e-9) * step);
     const values = [];
@@ -1114,7 +1115,8 @@ var TaldriftPage = (function () {
     // The axes end at round numbers beyond the data: the transform, the
     // numbers and the grid change only when the flight outgrows them, and a
     // new entry adds its three points and nothing else.
-    const x = Ticks(0, Math.max(1, logRows.length - 1), 5);
+    // The time axis in whole seconds.
+    const x = Ticks(0, Math.max(1, logRows.length - 1), 5, 1);
     const y = Ticks(plot.low, plot.high, 4);
     const key = [x.end, y.start, y.end].join(' ');
     if (key === plot.ticks) return;
