@@ -713,6 +713,10 @@ describe('access', () => {
     await page.keyboard.press('F4');
     await Frames(page);
     await Axe(page, 'the log open');
+    await page.click('#log-dock');
+    await Frames(page);
+    await Axe(page, 'the log docked below');
+    await page.click('#log-dock');
     await Closed(opened);
 
     // The results with a code: the whole course, a name, OK.
