@@ -969,10 +969,11 @@ var TaldriftPage = (function () {
   function HideLog() {
     const panel = LogWindow();
     const hadFocus = panel.contains(document.activeElement);
+    const opener = logOpener;
     panel.hidden = true;
-    if (logPlace.docked) DockForm(false);
-    if (hadFocus) FocusBack(logOpener, aidButtons.find((b) => b.design.field === 'log'));
     logOpener = null;
+    if (logPlace.docked) DockForm(false);
+    if (hadFocus) FocusBack(opener, aidButtons.find((b) => b.design.field === 'log'));
   }
 
   function RenderLog(whole) {
@@ -1267,7 +1268,7 @@ var TaldriftPage = (function () {
     });
     // Where the focus came from when it entered the panel, to go back to.
     panel.addEventListener('focusin', (event) => {
-      if (logOpener === null && !panel.contains(event.relatedTarget)) logOpener = event.relatedTarget;
+      if (!panel.contains(event.relatedTarget)) logOpener = event.relatedTarget;
     });
   }
 
