@@ -28,6 +28,9 @@ const kLoads = 10;
 // What the triangle and true angles may add to a command, and the most a new
 // entry of the log (its row and plot) may take.
 const kAidsMs = 1;
+// The desktop's figure for the same (BM_LogUpdatePerEntry's median in
+// docs/performance.md), shown beside the page's.
+const kDesktopLogMs = 0.24;
 
 function Median(values) {
   const v = [...values].sort((a, b) => a - b);
@@ -113,13 +116,19 @@ function TimeRedraw(repeats) {
   return result;
 }
 
+// The log's entries as the table counts them (it renders only the rows in
+// view, the others stand as spacers).
+function LogRows() {
+  return Number(document.getElementById('log-table').getAttribute('aria-rowcount')) - 1;
+}
+
 async function Screen(browser, width, height, ratio, aids = false) {
   const opened = await OpenPage(browser, { url: benchUrl, width, height, ratio,
                                            hook: { random: [0.1, 0.1] } });
   const { page } = opened;
   if (aids) {
     for (const key of ['F2', 'F3', 'F4']) await page.keyboard.press(key);
-    const rows = await page.evaluate(() => document.querySelectorAll('#log-table tbody tr').length);
+    const rows = await page.evaluate(LogRows);
     if (rows !== 1) throw new Error('the flight log is not shown');
   }
   await page.click('[data-name="ButOk(0)"]');
@@ -129,7 +138,7 @@ async function Screen(browser, width, height, ratio, aids = false) {
   const all = flight.times.map((t) => t.ms);
   const slowest = all.indexOf(Math.max(...all));
   if (aids) {
-    const rows = await page.evaluate(() => document.querySelectorAll('#log-table tbody tr').length);
+    const rows = await page.evaluate(LogRows);
     if (rows !== 500) throw new Error('the flight log shows ' + rows + ' rows');
   }
   const redraw = await page.evaluate(TimeRedraw, kRepeats);
@@ -141,6 +150,10 @@ async function Screen(browser, width, height, ratio, aids = false) {
     burnMedian: Median(burns), burnMax: Math.max(...burns), commandMax: Math.max(...all),
     commandMedian: Median(all),
     logMedian: aids ? Median(flight.logTimes) : 0, logMax: aids ? Math.max(...flight.logTimes) : 0,
+    // The same at the flight's start and end: the table renders only the
+    // rows in view, so 500 rows cost what 10 do.
+    logFirst: aids ? Median(flight.logTimes.slice(0, 50)) : 0,
+    logLast: aids ? Median(flight.logTimes.slice(-50)) : 0,
     slowest: `${flight.times[slowest].name}, command ${slowest + 1}`,
     redraw: Median(redraw.redraw), clear: Median(redraw.clear),
     redrawShown: Median(redraw.redrawShown), clearShown: Median(redraw.clearShown),
@@ -203,8 +216,8 @@ check('what the triangle and true angles add to a command',
       `${f(aidsCost)} (median command ${f(withAids.commandMedian)} against ` +
       `${f(screens[0].commandMedian)} with the aids off)`, `< ${f(kAidsMs)}`, aidsCost < kAidsMs);
 check('the flight log: a new entry\'s row and plot, laid out (up to 500 entries)',
-      `median ${f(withAids.logMedian)}, max ${f(withAids.logMax)}`, `< ${f(kAidsMs)}`,
-      withAids.logMax < kAidsMs);
+      `median ${f(withAids.logMedian)}, max ${f(withAids.logMax)}; entries 1-50 ${f(withAids.logFirst)}, ` +
+      `450-500 ${f(withAids.logLast)} (the desktop's log: median ${kDesktopLogMs} ms)`, `< ${f(kAidsMs)}`, withAids.logMax < kAidsMs);
 check('opening the file to the first frame (3840 x 2160)',
       `median ${f(first.median)}, max ${f(first.max)} (program loaded ${f(first.ready)}, ` +
       `picture handed over ${f(first.mark)}, medians)`,

@@ -142,6 +142,14 @@ constexpr const LogButtonRow& LogButtonOf(LogButton id) {
   return kUiTable.logButtons[static_cast<std::size_t>(id)];
 }
 
+// What a screen reader says for the control; empty when the table names none.
+constexpr std::string_view SpokenNameOf(std::string_view control) {
+  for (const SpokenName& s : kUiTable.spoken) {
+    if (s.control == control) return s.spoken;
+  }
+  return {};
+}
+
 // "Speed (m/s)": the column's header, its unit in parentheses when it has one.
 inline std::string LogColumnHeading(const LogColumn& column) {
   std::string out(column.name);

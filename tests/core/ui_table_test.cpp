@@ -39,6 +39,9 @@ TEST(UiTable, EveryNameIsAControlOfTheDesignOnce) {
     EXPECT_EQ(DesignOf(name).Kind, ControlKind::Label) << name;
   }
   EXPECT_NO_THROW(DesignOf(kUiTable.aidFontOf));
+  EXPECT_EQ(SpokenNameOf("ButRotate(1)"), "Turn counter-clockwise");
+  EXPECT_EQ(SpokenNameOf("ButRotate(0)"), "Turn clockwise");
+  EXPECT_EQ(SpokenNameOf("temp"), "");
   // The log window's buttons, which are no controls of the design, lead back to their rows.
   for (const LogButtonRow& b : kUiTable.logButtons) {
     EXPECT_EQ(&LogButtonOf(b.id), &b) << b.name;

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
@@ -120,6 +122,15 @@ QVariant LogTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // The plot is in m/s: the columns in world units say how they convert.
+  if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section >= 0 &&
+      section < columnCount()) {
+    const std::string_view unit = kUiTable.logColumns[static_cast<std::size_t>(section)].unit;
+    if (unit == "units") return QStringLiteral("1 unit = %1 m").arg(kMetresPerUnit);
+    if (unit == "units/s") {
+      return QStringLiteral("1 unit/s = %1 m/s, as the plot shows it").arg(kMetresPerUnit);
+    }
+  }
   if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
   if (orientation == Qt::Vertical) return section + 1;  // the history entry
   if (section < 0 || section >= columnCount()) return {};
@@ -170,7 +181,7 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
   time_axis_->setTitleText(QStringLiteral("time (s)"));
   time_axis_->setLabelFormat(QStringLiteral("%d"));
   speed_axis_ = new QValueAxis(chart_);
-  speed_axis_->setTitleText(QStringLiteral("m/s"));
+  speed_axis_->setTitleText(QStringLiteral("speed, vx, vy (m/s)"));
   speed_axis_->setLabelFormat(QStringLiteral("%d"));
   chart_->addAxis(time_axis_, Qt::AlignBottom);
   chart_->addAxis(speed_axis_, Qt::AlignLeft);
@@ -179,6 +190,8 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
     s->attachAxis(time_axis_);
     s->attachAxis(speed_axis_);
   }
+  chart_->legend()->setVisible(true);
+  chart_->legend()->setAlignment(Qt::AlignTop);
   chart_view_ = new QChartView(chart_, this);
   chart_view_->setObjectName(QStringLiteral("LogPlot"));
   chart_view_->setAccessibleName(QStringLiteral("Plot of speed and velocity against time"));
@@ -191,6 +204,16 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
   // Drag across the plot to look at a stretch of the flight closely; the
   // right button zooms back out.
   chart_view_->setRubberBand(QChartView::HorizontalRubberBand);
+
+  // The table keeps the CSV's world units; the plot is in m/s. Said plainly
+  // under the plot, where the two meet.
+  units_ = new QLabel(QStringLiteral("The plot is in m/s. The table's x and y are in units and its "
+                                     "vx and vy in units/s: 1 unit = %1 m, so 1 unit/s = %1 m/s.")
+                          .arg(kMetresPerUnit),
+                      this);
+  units_->setObjectName(QStringLiteral("LogUnits"));
+  units_->setWordWrap(true);
+  units_->setAccessibleName(units_->text());
 
   for (const LogButtonRow& row : kUiTable.logButtons) {
     auto* b = new QPushButton(ToQString(row.caption), this);
@@ -212,6 +235,7 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
   buttons->addWidget(close_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(splitter);
+  layout->addWidget(units_);
   layout->addLayout(buttons);
 }
 

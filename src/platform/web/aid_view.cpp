@@ -1,10 +1,10 @@
 #include "platform/web/aid_view.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <initializer_list>
+#include <array>
+#include <iterator>
 
 #include "taldrift/vector_overlay.h"
+#include "taldrift/velocity_diagram.h"
 
 namespace taldrift {
 
@@ -18,6 +18,55 @@ void AppendBool(std::string& out, const char* name, bool value) {
 
 VectorOverlay OverlayOf(const Form1& form) {
   return form.Started() && form.Aids().Vectors ? BuildVectorOverlay(form.State()) : VectorOverlay{};
+}
+
+VelocityDiagram DiagramOf(const Form1& form) {
+  return form.Started() && form.Aids().Vectors ? BuildVelocityDiagram(form.State())
+                                               : VelocityDiagram{};
+}
+
+// The diagram's fields in the order of kDiagramFields.
+std::vector<double> DiagramFields(const VelocityDiagram& d) {
+  std::vector<double> out = {
+      d.left, d.top, d.width, d.height, d.originX, d.originY, d.mmPerMs, d.burn ? 1.0 : 0.0, d.vX,
+      d.vY,   d.dvX, d.dvY,   d.afterX, d.afterY,  d.barMs,   d.legendX, d.legendY};
+  return out;
+}
+
+double Rgb(OverlayPart part) {
+  const Colour c = OverlayColour(part);
+  return static_cast<double>(c.r << 16 | c.g << 8 | c.b);
+}
+
+// Appends one part of the numbers, each value at its named offset.
+template <std::size_t N>
+void Append(std::vector<double>& out, const std::array<double, N>& part) {
+  out.insert(out.end(), part.begin(), part.end());
+}
+
+void AppendSegments(std::vector<double>& out, const std::vector<OverlaySegment>& segments) {
+  for (const OverlaySegment& s : segments) {
+    std::array<double, kAidPerSegment> n{};
+    n[kSegmentFrom] = s.x1;
+    n[kSegmentFrom + 1] = s.y1;
+    n[kSegmentTo] = s.x2;
+    n[kSegmentTo + 1] = s.y2;
+    n[kSegmentColour] = Rgb(s.part);
+    n[kSegmentFaint] = OverlayFaint(s.part) ? 1.0 : 0.0;
+    Append(out, n);
+  }
+}
+
+void AppendTexts(std::string& out, const char* name, const std::vector<DiagramLabel>& labels) {
+  out += '"';
+  out += name;
+  out += "\":[";
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (i > 0) out += ',';
+    // The diagram's own words and numbers: no quote or backslash to escape.
+    out += '"' + labels[i].text + '"';
+  }
+  out += ']';
 }
 
 }  // namespace
@@ -49,28 +98,64 @@ std::string AidJson(const Form1& form) {
     // or backslash to escape.
     out += '"' + o.readout[i] + '"';
   }
-  out += "]}";
+  out += ']';
+  const VelocityDiagram d = DiagramOf(form);
+  if (d.shown) {
+    out += ",\"diagram\":{\"fields\":[";
+    for (std::size_t i = 0; i < std::size(kDiagramFields); ++i) {
+      if (i > 0) out += ',';
+      out += '"';
+      out += kDiagramFields[i];
+      out += '"';
+    }
+    out += "],";
+    AppendTexts(out, "labels", d.labels);
+    out += ',';
+    AppendTexts(out, "legend", d.legend);
+    out += '}';
+  }
+  out += '}';
   return out;
 }
 
 std::vector<double> AidNumbers(const Form1& form) {
   const FlightState& fs = form.State();
   const VectorOverlay o = OverlayOf(form);
-  std::vector<double> out(kAidHeader + kAidPerSegment * o.segments.size());
-  const auto put = [&out](std::size_t at, std::initializer_list<double> values) {
-    std::copy(values.begin(), values.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
-  };
-  put(kAidPage, {fs.OffsetX, fs.OffsetY, kPageWidth * fs.ScaleX, kPageHeight * fs.ScaleY});
-  put(kAidReadout, {o.readoutX, o.readoutY, o.readoutLeft ? 1.0 : 0.0, o.readoutAbove ? 1.0 : 0.0});
-  put(kAidSegmentCount, {static_cast<double>(o.segments.size())});
-  std::size_t at = kAidHeader;
-  for (const OverlaySegment& s : o.segments) {
-    const Colour c = OverlayColour(s.part);
-    put(at + kSegmentFrom, {s.x1, s.y1});
-    put(at + kSegmentTo, {s.x2, s.y2});
-    put(at + kSegmentColour, {static_cast<double>(c.r << 16 | c.g << 8 | c.b)});
-    put(at + kSegmentFaint, {OverlayFaint(s.part) ? 1.0 : 0.0});
-    at += kAidPerSegment;
+  std::array<double, kAidHeader> head{};
+  head[kAidPage] = fs.OffsetX;
+  head[kAidPage + 1] = fs.OffsetY;
+  head[kAidPage + 2] = kPageWidth * fs.ScaleX;
+  head[kAidPage + 3] = kPageHeight * fs.ScaleY;
+  head[kAidReadout] = o.readoutX;
+  head[kAidReadout + 1] = o.readoutY;
+  head[kAidReadout + 2] = o.readoutLeft ? 1.0 : 0.0;
+  head[kAidReadout + 3] = o.readoutAbove ? 1.0 : 0.0;
+  head[kAidSegmentCount] = static_cast<double>(o.segments.size());
+  std::vector<double> out;
+  Append(out, head);
+  AppendSegments(out, o.segments);
+  const VelocityDiagram d = DiagramOf(form);
+  if (!d.shown) return out;
+  const std::vector<double> fields = DiagramFields(d);
+  out.insert(out.end(), fields.begin(), fields.end());
+  out.push_back(static_cast<double>(d.segments.size()));
+  AppendSegments(out, d.segments);
+  out.push_back(static_cast<double>(d.labels.size()));
+  for (const DiagramLabel& l : d.labels) {
+    std::array<double, kAidPerLabel> n{};
+    n[kLabelX] = l.x;
+    n[kLabelY] = l.y;
+    n[kLabelAlignX] = static_cast<double>(l.alignX);
+    n[kLabelAlignY] = static_cast<double>(l.alignY);
+    n[kLabelColour] = Rgb(l.part);
+    Append(out, n);
+  }
+  out.push_back(static_cast<double>(d.legend.size()));
+  for (const DiagramLabel& e : d.legend) {
+    std::array<double, kAidPerLegend> n{};
+    n[kLegendColour] = Rgb(e.part);
+    n[kLegendFaint] = OverlayFaint(e.part) ? 1.0 : 0.0;
+    Append(out, n);
   }
   return out;
 }

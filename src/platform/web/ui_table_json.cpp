@@ -215,6 +215,19 @@ std::string UiTableJson() {
       Member(out, "colour", kSegmentColour);
       Member(out, "faint", kSegmentFaint);
     });
+    Member(out, "perLabel", kAidPerLabel);
+    Object(out, "label", [&out] {
+      Member(out, "x", kLabelX);
+      Member(out, "y", kLabelY);
+      Member(out, "alignX", kLabelAlignX);
+      Member(out, "alignY", kLabelAlignY);
+      Member(out, "colour", kLabelColour);
+    });
+    Member(out, "perLegend", kAidPerLegend);
+    Object(out, "legend", [&out] {
+      Member(out, "colour", kLegendColour);
+      Member(out, "faint", kLegendFaint);
+    });
   });
   out += '}';
   return out;

@@ -19,7 +19,9 @@
 //                                       "word"},...],
 //           "buttons":[{"name","caption","spoken","description"},...]},
 //    "aidNumbers":{"page","readout","segmentCount","header","perSegment",
-//                  "segment":{"from","to","colour","faint"}}}
+//                  "segment":{"from","to","colour","faint"},
+//                  "perLabel","label":{"x","y","alignX","alignY","colour"},
+//                  "perLegend","legend":{"colour","faint"}}}
 //
 // A design row's kind is "Label", "Button", "TextBox", "Frame" or "Picture";
 // its parent is the name of the panel that holds it, null on the window; its

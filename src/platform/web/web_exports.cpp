@@ -16,6 +16,7 @@
 #include "platform/web/aid_view.h"
 #include "platform/web/control_view.h"
 #include "platform/web/running_app.h"
+#include "platform/web/spoken_view.h"
 #include "platform/web/ui_table_json.h"
 #include "taldrift/layout.h"
 
@@ -245,6 +246,28 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_log_rows(int from) {
 EMSCRIPTEN_KEEPALIVE const char* taldrift_log_csv() {
   return Give(app != nullptr ? taldrift::LogCsv(app->Form().Log())
                              : taldrift::LogCsvHeader() + "\n");
+}
+
+// --- What a screen reader is told ---------------------------------------------------
+
+// Changes whenever there is a new line to speak (see SpokenMoment).
+EMSCRIPTEN_KEEPALIVE double taldrift_spoken_moment() {
+  return app != nullptr ? taldrift::SpokenMoment(app->Form()) : -1;
+}
+
+// The line to speak now; empty on the title.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_announcement() {
+  return Give(app != nullptr ? taldrift::Announcement(app->Form()) : std::string());
+}
+
+// 1 when the line is the flight's end, to be spoken at once.
+EMSCRIPTEN_KEEPALIVE int taldrift_announces_end() {
+  return app != nullptr && taldrift::AnnouncesEnd(app->Form()) ? 1 : 0;
+}
+
+// The picture in words, for its text alternative.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_picture_description() {
+  return Give(app != nullptr ? taldrift::PictureDescription(app->Form()) : std::string());
 }
 
 // Bytes of the heap in use, for the tests that look for leaks.
