@@ -13,18 +13,13 @@ namespace {
 // The colour with red and blue exchanged (see the header).
 Colour ForBytes(Colour c) { return Colour{c.b, c.g, c.r}; }
 
-raster::PixelRect Union(raster::PixelRect a, raster::PixelRect b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
+raster::PixelRect Box(raster::PixelRect a, raster::PixelRect b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
           std::max(a.bottom, b.bottom)};
 }
 
-// A whole number of pixels for a coordinate far off the picture too.
-int Clamp(double v, int high) {
-  if (!(v > 0)) return 0;
-  if (v >= high) return high;
-  return static_cast<int>(v);
+long Area(raster::PixelRect r) {
+  return static_cast<long>(r.right - r.left) * static_cast<long>(r.bottom - r.top);
 }
 
 }  // namespace
@@ -67,41 +62,95 @@ void PageSurface::Resize(int cssWidth, int cssHeight, int deviceWidth, int devic
                      kCssPixelsPerInch / kMillimetresPerInch * effective);
   surface_.Cls();
   surface_.SetCurrentPoint(cx_, cy_);
-  changed_ = {0, 0, width, height};
 }
 
 const std::uint8_t* PageSurface::Bytes() const {
   return reinterpret_cast<const std::uint8_t*>(surface_.Pixels().pixels);
 }
 
-raster::PixelRect PageSurface::TakeChanged() {
-  const raster::PixelRect r = changed_;
-  changed_ = {};
-  return r;
+std::vector<raster::PixelRect> PageSurface::TakeChanged() {
+  const RasterSurface::ChangedTiles changed = surface_.TakeChangedTiles();
+  const int width = PixelWidth();
+  const int height = PixelHeight();
+  std::vector<raster::PixelRect> rects;
+  if (width == 0 || height == 0) return rects;
+  if (changed.all) {
+    rects.push_back({0, 0, width, height});
+    return rects;
+  }
+  tiles_.assign(changed.tiles->begin(), changed.tiles->end());
+  std::sort(tiles_.begin(), tiles_.end());
+  const auto columns = static_cast<std::uint32_t>(surface_.TileColumns());
+  constexpr int kTile = RasterSurface::kTile;
+  // Runs of tiles side by side, row after row, each joined with the run of the
+  // same columns right above it: `above` lists the rectangles that end at the
+  // top of the row being gone through, `here` those that end at its bottom.
+  std::vector<std::size_t> above;
+  std::vector<std::size_t> here;
+  std::size_t next = 0;  // the first of `above` that may lie right of the run
+  int row = -1;
+  const auto addRun = [&](int ty, int first, int last) {
+    if (ty != row) {
+      above = ty == row + 1 ? std::move(here) : std::vector<std::size_t>{};
+      here.clear();
+      next = 0;
+      row = ty;
+    }
+    const raster::PixelRect run{first * kTile, ty * kTile, std::min((last + 1) * kTile, width),
+                                std::min((ty + 1) * kTile, height)};
+    while (next < above.size() && rects[above[next]].left < run.left) ++next;
+    if (next < above.size() && rects[above[next]].left == run.left &&
+        rects[above[next]].right == run.right) {
+      rects[above[next]].bottom = run.bottom;
+      here.push_back(above[next]);
+      return;
+    }
+    here.push_back(rects.size());
+    rects.push_back(run);
+  };
+  for (std::size_t i = 0; i < tiles_.size();) {
+    const auto ty = static_cast<int>(tiles_[i] / columns);
+    const auto first = static_cast<int>(tiles_[i] % columns);
+    int last = first;
+    for (++i; i < tiles_.size() && tiles_[i] == tiles_[i - 1] + 1 &&
+              static_cast<int>(tiles_[i] / columns) == ty;
+         ++i) {
+      ++last;
+    }
+    addRun(ty, first, last);
+  }
+  // Neighbours in that order joined where the box costs fewer pixels than a call.
+  std::vector<raster::PixelRect> joined;
+  long tilePixels = 0;  // the pixels of the changed tiles in joined.back()
+  for (const raster::PixelRect& r : rects) {
+    if (!joined.empty()) {
+      const raster::PixelRect box = Box(joined.back(), r);
+      if (Area(box) - tilePixels - Area(r) <= kJoinPixels) {
+        joined.back() = box;
+        tilePixels += Area(r);
+        continue;
+      }
+    }
+    joined.push_back(r);
+    tilePixels = Area(r);
+  }
+  return joined;
 }
 
 void PageSurface::Cls() {
   surface_.Cls();
   cx_ = 0;
   cy_ = 0;
-  changed_ = {0, 0, PixelWidth(), PixelHeight()};
 }
 
 void PageSurface::SetBackColor(Colour c) { surface_.SetBackColor(ForBytes(c)); }
 
 void PageSurface::SetForeColor(Colour c) { surface_.SetForeColor(ForBytes(c)); }
 
-void PageSurface::SetDrawWidth(int pixels) {
-  pen_width_ = pixels;
-  surface_.SetDrawWidth(pixels);
-}
+void PageSurface::SetDrawWidth(int pixels) { surface_.SetDrawWidth(pixels); }
 
 void PageSurface::Line(double x1, double y1, double x2, double y2) {
-  // A segment the rasterizer skips (its pixels already hold its colour: the
-  // course drawn again at every refresh) changes nothing the canvas must get.
-  const std::uint64_t skipped = surface_.SkippedSegments();
   surface_.Line(x1, y1, x2, y2);
-  if (surface_.SkippedSegments() == skipped) Touch(x1, y1, x2, y2);
   cx_ = x2;
   cy_ = y2;
 }
@@ -113,30 +162,5 @@ void PageSurface::SetCurrentPoint(double x, double y) {
 }
 
 void PageSurface::LineTo(double x, double y) { Line(cx_, cy_, x, y); }
-
-// Widens the changed rectangle by the pixels a segment can cover: its box in
-// device pixels and a pen and a pixel more on every side. Along its major axis
-// the square cap reaches half a pen past an end; across it the pen reaches half
-// a pen from the centre line, which itself runs on into the cap by up to half a
-// pen (slopes of at most 1), so a whole pen in all.
-void PageSurface::Touch(double x1, double y1, double x2, double y2) {
-  const int width = PixelWidth();
-  const int height = PixelHeight();
-  if (width == 0 || height == 0) return;
-  const double k = surface_.PixelsPerMillimetre();
-  const double reach = raster::PenPixels(pen_width_, surface_.DevicePixelRatio()) + 1.0;
-  const double left = std::min(x1, x2) * k - reach;
-  const double right = std::max(x1, x2) * k + reach;
-  const double top = std::min(y1, y2) * k - reach;
-  const double bottom = std::max(y1, y2) * k + reach;
-  // A segment with a coordinate that is not finite draws nothing.
-  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) ||
-      !std::isfinite(bottom)) {
-    return;
-  }
-  const raster::PixelRect box{Clamp(std::floor(left), width), Clamp(std::floor(top), height),
-                              Clamp(std::ceil(right), width), Clamp(std::ceil(bottom), height)};
-  changed_ = Union(changed_, box);
-}
 
 }  // namespace taldrift

@@ -1,6 +1,6 @@
 #pragma once
 // The page's drawing surface: a RasterSurface over a pixel buffer it owns, laid
-// out as the canvas's ImageData wants it (bytes R, G, B, A), and the rectangle
+// out as the canvas's ImageData wants it (bytes R, G, B, A), and the rectangles
 // of pixels changed since the page last copied the picture to the canvas.
 //
 // The rasterizer writes 0xffRRGGBB words; on a little-endian machine (every
@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/raster/raster_surface.h"
 #include "taldrift/surface.h"
@@ -41,8 +42,16 @@ class PageSurface final : public Surface {
   int PixelHeight() const { return surface_.Pixels().height; }
   double DevicePixelRatio() const { return surface_.DevicePixelRatio(); }
 
-  // The pixels changed since the last call, and from then on none.
-  raster::PixelRect TakeChanged();
+  // Rectangles that hold every pixel changed since the last call (from then on
+  // none): the rasterizer's changed 64 x 64 tiles, those side by side in a row
+  // one rectangle, a rectangle over one of the same columns right above it
+  // joined with it, and rectangles next in that order joined into their box
+  // where it holds at most kJoinPixels pixels that no tile of theirs does
+  // (a copy of so many costs about what one more copy call costs).
+  // A clear or a new picture: one rectangle over it all. None when nothing
+  // changed or there is no picture.
+  static constexpr long kJoinPixels = 4096;
+  std::vector<raster::PixelRect> TakeChanged();
 
   // Surface.
   void Cls() override;
@@ -56,12 +65,9 @@ class PageSurface final : public Surface {
   void LineTo(double x, double y) override;
 
  private:
-  void Touch(double x1, double y1, double x2, double y2);
-
   std::unique_ptr<raster::Pixel[]> pixels_;
   RasterSurface surface_;
-  raster::PixelRect changed_;
-  int pen_width_ = 1;
+  std::vector<std::uint32_t> tiles_;
   double cx_ = 0;
   double cy_ = 0;
 };

@@ -414,12 +414,18 @@ var TaldriftPage = (function () {
 
   // --- The picture --------------------------------------------------------
 
-  // Copies the picture's changed part (all of it when `whole`) to the canvas. A
-  // new picture (a resize) counts as changed all over.
+  // What the last Present copied to the canvas, for the benchmark.
+  let lastCopy = { pixels: 0, rects: 0 };
+
+  // Copies the picture's changed parts (all of it when `whole`) to the canvas:
+  // each rectangle the game hands over (a few changed 64 x 64 tiles at a time)
+  // through putImageData's dirty rectangle, so the canvas takes only those
+  // pixels. A new picture (a resize) counts as changed all over.
   function Present(whole) {
     const width = asm._taldrift_pixel_width();
     const height = asm._taldrift_pixel_height();
     const dirty = asm._taldrift_take_dirty() >> 2;
+    lastCopy = { pixels: 0, rects: 0 };
     if (width === 0 || height === 0) {
       // A window of no size: the canvas lets go of its pixels too.
       canvas.width = 0;
@@ -441,9 +447,17 @@ var TaldriftPage = (function () {
     }
     if (whole) {
       context.putImageData(image, 0, 0);
-    } else if (HEAP32[dirty + 2] > 0 && HEAP32[dirty + 3] > 0) {
-      context.putImageData(image, 0, 0, HEAP32[dirty], HEAP32[dirty + 1], HEAP32[dirty + 2],
-                           HEAP32[dirty + 3]);
+      lastCopy = { pixels: width * height, rects: 1 };
+      return;
+    }
+    const count = HEAP32[dirty];
+    for (let i = 0, at = dirty + 1; i < count; ++i, at += 4) {
+      const w = HEAP32[at + 2];
+      const h = HEAP32[at + 3];
+      if (w <= 0 || h <= 0) continue;
+      context.putImageData(image, 0, 0, HEAP32[at], HEAP32[at + 1], w, h);
+      lastCopy.pixels += w * h;
+      lastCopy.rects += 1;
     }
   }
 
@@ -1050,6 +1064,6 @@ var TaldriftPage = (function () {
 
   // Open starts the page; Present shows the retained picture again and
   // RenderLog brings the log's table and plot up to date, which the benchmark
-  // times.
-  return { Open, Present, RenderLog };
+  // times; LastCopy tells it the pixels and rectangles the last copy took.
+  return { Open, Present, RenderLog, LastCopy: () => lastCopy };
 })();
