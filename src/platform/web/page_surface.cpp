@@ -62,6 +62,8 @@ void PageSurface::Resize(int cssWidth, int cssHeight, int deviceWidth, int devic
                      kCssPixelsPerInch / kMillimetresPerInch * effective);
   surface_.Cls();
   surface_.SetCurrentPoint(cx_, cy_);
+  tiles_ = {};
+  tiles_.reserve(static_cast<std::size_t>(surface_.TileColumns() * surface_.TileRows()));
 }
 
 const std::uint8_t* PageSurface::Bytes() const {

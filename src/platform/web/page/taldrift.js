@@ -297,23 +297,46 @@ var TaldriftPage = (function () {
 
   // A one-line caption that would not fit its control is narrowed, at the same
   // size and weight, just enough to fit; past kMinStretch it is cut off.
-  // A caption on a hidden panel has no size yet; it is fitted once it is shown.
+  // A caption is fitted when it changes, when its control is first shown and
+  // when the fonts or the ratio change. Fitting lays nothing out: the caption's
+  // width comes from a canvas in the control's font, and the room inside the
+  // control is read once (the design's sizes do not change). A caption on a
+  // hidden panel has no room yet; it is fitted once it is shown.
+  let measurer = null;
+
+  function CaptionWidth(c) {
+    if (measurer === null) measurer = document.createElement('canvas').getContext('2d');
+    if (c.font === undefined) {
+      const style = getComputedStyle(c.text);
+      c.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+    }
+    if (measurer.font !== c.font) measurer.font = c.font;
+    return measurer.measureText(c.text.textContent).width;
+  }
+
   function FitCaption(c) {
     c.fitted = true;
     if (c.text === null || c.design.kind === 'Frame' || kWrapped.has(c.design.name)) return;
-    if (c.element.offsetParent === null) {
+    if (c.element.closest('[hidden]') !== null) {
       c.fitted = false;
       return;
     }
-    c.text.style.transform = '';
-    const room = c.element.clientWidth - (c.design.kind === 'Button' ? kButtonPadding : 0);
-    const wide = c.text.getBoundingClientRect().width;
-    if (room <= 0 || wide <= room || wide === 0) return;
-    c.text.style.transform = 'scaleX(' + Math.max(room / wide, kMinStretch) + ')';
+    if (c.room === undefined) {
+      c.room = c.element.clientWidth - (c.design.kind === 'Button' ? kButtonPadding : 0);
+    }
+    const wide = CaptionWidth(c);
+    const transform = c.room <= 0 || wide <= c.room || wide === 0 ? ''
+      : 'scaleX(' + Math.max(c.room / wide, kMinStretch) + ')';
+    if (c.text.style.transform !== transform) c.text.style.transform = transform;
   }
 
+  // The fonts or the ratio changed: every caption is measured again.
   function FitAllCaptions() {
-    for (const c of controls) FitCaption(c);
+    for (const c of controls) {
+      c.room = undefined;
+      c.font = undefined;
+      FitCaption(c);
+    }
   }
 
   // --- Mirroring the game's controls --------------------------------------
@@ -340,7 +363,7 @@ var TaldriftPage = (function () {
         c.caption = caption;
         c.text.textContent = caption;
         if (kind === 'Frame') element.classList.toggle('captioned', caption !== '');
-        FitCaption(c);
+        c.fitted = false;
       }
     }
     if ((flags & kColoured) !== 0) {
@@ -391,6 +414,8 @@ var TaldriftPage = (function () {
     const titleWasHidden = titlePanel.hidden;
     const resultsWereHidden = resultsPanel.hidden;
     for (const c of controls) MirrorControl(c);
+    // After every change is written, so that the rooms still to be read take
+    // one layout between them.
     for (const c of controls) {
       if (!c.fitted) FitCaption(c);
     }
@@ -510,7 +535,9 @@ var TaldriftPage = (function () {
         ratio === shown.ratio) {
       return;
     }
+    const newRatio = shown.ratio !== 0 && ratio !== shown.ratio;
     shown = { cssWidth, cssHeight, deviceWidth, deviceHeight, ratio };
+    if (newRatio) FitAllCaptions();
     Run(() => asm._taldrift_resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio));
   }
 
