@@ -38,11 +38,11 @@ void RasterSurface::SetBuffer(Buffer buffer, double devicePixelRatio, double pix
   tile_changed_.assign(tiles, 0);
   paint_no_ = 0;
   taken_at_ = 0;
-  // Each list holds a tile at most once: room for all of them, made afresh, so
-  // that what the lists hold in memory follows the buffer's size.
-  changed_tiles_ = {};
+  // Each list holds a tile at most once: room for all of them, so that no
+  // stamp has to grow a list (the room is kept for a later, smaller buffer).
+  changed_tiles_.clear();
   changed_tiles_.reserve(tiles);
-  taken_tiles_ = {};
+  taken_tiles_.clear();
   taken_tiles_.reserve(tiles);
   all_changed_ = true;
   Forget();

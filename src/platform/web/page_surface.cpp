@@ -47,7 +47,8 @@ void PageSurface::Resize(int cssWidth, int cssHeight, int deviceWidth, int devic
   if (width == 0 || height == 0 || cssWidth <= 0 || cssHeight <= 0) width = height = 0;
 
   // The old picture goes before the new one is made, so the two are never
-  // held at once. The new one is not zeroed first: Cls fills it at once.
+  // held at once. The new one is not zeroed: it is filled before it is drawn
+  // on or read.
   surface_.SetBuffer({}, effective, kCssPixelsPerInch / kMillimetresPerInch * effective);
   pixels_.reset();
   if (width > 0) {
@@ -60,17 +61,30 @@ void PageSurface::Resize(int cssWidth, int cssHeight, int deviceWidth, int devic
   }
   surface_.SetBuffer({pixels_.get(), width, height, width}, effective,
                      kCssPixelsPerInch / kMillimetresPerInch * effective);
-  surface_.Cls();
+  fill_pending_ = width > 0;
+  fill_colour_ = surface_.BackColor();
   surface_.SetCurrentPoint(cx_, cy_);
-  tiles_ = {};
+  tiles_.clear();
   tiles_.reserve(static_cast<std::size_t>(surface_.TileColumns() * surface_.TileRows()));
 }
 
+void PageSurface::Settle() const {
+  if (!fill_pending_) return;
+  fill_pending_ = false;
+  const Colour back = surface_.BackColor();
+  surface_.SetBackColor(fill_colour_);
+  surface_.Cls();
+  surface_.SetBackColor(back);
+  surface_.SetCurrentPoint(cx_, cy_);
+}
+
 const std::uint8_t* PageSurface::Bytes() const {
+  Settle();
   return reinterpret_cast<const std::uint8_t*>(surface_.Pixels().pixels);
 }
 
 std::vector<raster::PixelRect> PageSurface::TakeChanged() {
+  Settle();
   const RasterSurface::ChangedTiles changed = surface_.TakeChangedTiles();
   const int width = PixelWidth();
   const int height = PixelHeight();
@@ -140,6 +154,7 @@ std::vector<raster::PixelRect> PageSurface::TakeChanged() {
 }
 
 void PageSurface::Cls() {
+  fill_pending_ = false;
   surface_.Cls();
   cx_ = 0;
   cy_ = 0;
@@ -152,6 +167,7 @@ void PageSurface::SetForeColor(Colour c) { surface_.SetForeColor(ForBytes(c)); }
 void PageSurface::SetDrawWidth(int pixels) { surface_.SetDrawWidth(pixels); }
 
 void PageSurface::Line(double x1, double y1, double x2, double y2) {
+  Settle();
   surface_.Line(x1, y1, x2, y2);
   cx_ = x2;
   cy_ = y2;

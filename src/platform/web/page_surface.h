@@ -33,7 +33,10 @@ class PageSurface final : public Surface {
 
   // A new picture for a window of cssWidth by cssHeight CSS pixels shown on
   // deviceWidth by deviceHeight device pixels at the given ratio, filled with
-  // the back colour. What was drawn is lost; the game draws it again.
+  // the back colour. What was drawn is lost; the game draws it again. The fill
+  // waits until the picture is drawn on or read: the game's redraw after a
+  // resize starts with a clear, which makes it unneeded (and the first fill
+  // of fresh memory is the slow one).
   void Resize(int cssWidth, int cssHeight, int deviceWidth, int deviceHeight, double ratio);
 
   // The pixels, 4 bytes each, row after row; null when there are none.
@@ -65,8 +68,14 @@ class PageSurface final : public Surface {
   void LineTo(double x, double y) override;
 
  private:
+  // The fill Resize left to do, in the back colour it had then.
+  void Settle() const;
+
   std::unique_ptr<raster::Pixel[]> pixels_;
-  RasterSurface surface_;
+  // Mutable for Settle: a picture read is filled first.
+  mutable RasterSurface surface_;
+  mutable bool fill_pending_ = false;
+  Colour fill_colour_{};
   std::vector<std::uint32_t> tiles_;
   double cx_ = 0;
   double cy_ = 0;

@@ -15,6 +15,22 @@ Module.onRuntimeInitialized = function () {
   TaldriftPage.Open();
 };
 
+// The program's memory is made here, before the program is compiled, big
+// enough for the picture of this screen as well as the 16 MiB the program
+// starts with, so that the first resize does not have to grow it. (As large
+// a picture as is kept at most, 40 million pixels, is the limit.) A window
+// made bigger later grows the memory as before.
+(function () {
+  const kStartBytes = 16 << 20;
+  const kPageBytes = 64 << 10;
+  const kMaxPictureBytes = 40e6 * 4;
+  const ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+  const width = Math.max(window.innerWidth, screen.width || 0);
+  const height = Math.max(window.innerHeight, screen.height || 0);
+  const picture = Math.min(Math.ceil(width * ratio) * Math.ceil(height * ratio) * 4, kMaxPictureBytes);
+  Module.INITIAL_MEMORY = Math.ceil((kStartBytes + picture) / kPageBytes) * kPageBytes;
+})();
+
 var TaldriftPage = (function () {
   // One inch is 1440 twips and 96 CSS pixels.
   const kTwipsPerCssPixel = 15;
@@ -300,8 +316,8 @@ var TaldriftPage = (function () {
   // A caption is fitted when it changes, when its control is first shown and
   // when the fonts or the ratio change. Fitting lays nothing out: the caption's
   // width comes from a canvas in the control's font, and the room inside the
-  // control is read once (the design's sizes do not change). A caption on a
-  // hidden panel has no room yet; it is fitted once it is shown.
+  // control from its style, read once (the design's sizes do not change). A
+  // caption on a hidden panel is fitted once it is shown.
   let measurer = null;
 
   function CaptionWidth(c) {
@@ -322,7 +338,11 @@ var TaldriftPage = (function () {
       return;
     }
     if (c.room === undefined) {
-      c.room = c.element.clientWidth - (c.design.kind === 'Button' ? kButtonPadding : 0);
+      // The control's inner width from its style (the design's size less the
+      // borders), which needs no layout.
+      const style = getComputedStyle(c.element);
+      c.room = parseFloat(style.width) - parseFloat(style.borderLeftWidth) -
+        parseFloat(style.borderRightWidth) - (c.design.kind === 'Button' ? kButtonPadding : 0);
     }
     const wide = CaptionWidth(c);
     const transform = c.room <= 0 || wide <= c.room || wide === 0 ? ''
@@ -512,7 +532,9 @@ var TaldriftPage = (function () {
   }
 
   // The page's size is the window's: the picture fills it, in device pixels.
-  function Resize() {
+  // With `show` false the game takes the size but the page is not brought up
+  // to date with it (the program's start does that once, after Form_Load).
+  function Resize(show = true) {
     if (!running) return;
     const cssWidth = form.clientWidth;
     const cssHeight = form.clientHeight;
@@ -538,7 +560,12 @@ var TaldriftPage = (function () {
     const newRatio = shown.ratio !== 0 && ratio !== shown.ratio;
     shown = { cssWidth, cssHeight, deviceWidth, deviceHeight, ratio };
     if (newRatio) FitAllCaptions();
-    Run(() => asm._taldrift_resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio));
+    const resize = () => asm._taldrift_resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio);
+    if (show) {
+      Run(resize);
+    } else {
+      resize();
+    }
   }
 
   function WatchSize() {
@@ -1031,7 +1058,9 @@ var TaldriftPage = (function () {
     ApplyTestHook();
     document.getElementById('closed-screen').hidden = true;
     form.hidden = false;
-    Resize();
+    // The first picture and the controls' first layout come after Form_Load:
+    // shown once, not once for the size and again for the load.
+    Resize(false);
     Run(() => asm._taldrift_load());
     // The first focus is on Start Game: Space there starts the flight shown,
     // where Restart would throw the start position away.
