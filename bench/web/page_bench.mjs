@@ -1,8 +1,10 @@
 // The page's speed in Chromium at 3840 x 2160 device pixels (docs/performance.md):
-// a burn command including showing the picture, the same flight with every aid
-// on (the triangle, true angles and the live flight log with its plot), a full redraw of a 500-entry
-// flight against a clear, the time from opening the file to the first frame,
-// and the size of taldrift.html. A benchmark, not a test: it prints its
+// a burn command including showing the picture, and the pixels it copies to the
+// canvas, the same flight with every aid on (the triangle, true angles and the
+// live flight log with its plot), a full redraw of a 500-entry flight against a
+// clear, the time from opening the file to the first frame beside a page that
+// only shows a black picture (at three window sizes), and the size of
+// taldrift.html. A benchmark, not a test: it prints its
 // figures beside the targets and exits 1 when one is missed.
 //
 //   (cd tests/web && npm ci) && node bench/web/page_bench.mjs [--json FILE]

@@ -50,10 +50,11 @@ class PageSurface final : public Surface {
   // one rectangle, a rectangle over one of the same columns right above it
   // joined with it, and rectangles next in that order joined into their box
   // where it holds at most kJoinPixels pixels that no tile of theirs does
-  // (a copy of so many costs about what one more copy call costs).
+  // (in Chromium a putImageData call costs 1.5 to 3.5 us beside its pixels,
+  // 0.6 to 2 ns each: as much as 1000 to 5000 pixels).
   // A clear or a new picture: one rectangle over it all. None when nothing
   // changed or there is no picture.
-  static constexpr long kJoinPixels = 4096;
+  static constexpr long kJoinPixels = 2048;
   std::vector<raster::PixelRect> TakeChanged();
 
   // Surface.
