@@ -129,15 +129,18 @@ void TimeBurnCommand(benchmark::State& state, bool cold) {
   const RasterSurface& raster = game.surface.Raster();
   std::uint64_t drawn = 0;
   std::uint64_t skipped = 0;
+  std::uint64_t written = 0;
   for (auto _ : state) {
     const std::uint64_t drawnBefore = raster.DrawnSegments();
     const std::uint64_t skippedBefore = raster.SkippedSegments();
+    const std::uint64_t writtenBefore = raster.WrittenPixels();
     if (cold) FlushPicture(raster);
     const Clock::time_point t0 = Clock::now();
     game.form.ButAcc_Click(1);
     state.SetIterationTime(times.Add(t0));
     drawn = raster.DrawnSegments() - drawnBefore;
     skipped = raster.SkippedSegments() - skippedBefore;
+    written = raster.WrittenPixels() - writtenBefore;
     burnedEveryTime = burnedEveryTime && fs.StepNo == before.stepNo + 1;
     PutPictureBack(game, before);
   }
@@ -156,6 +159,7 @@ void TimeBurnCommand(benchmark::State& state, bool cold) {
   // What the last timed burn drew and skipped.
   state.counters["segments_drawn"] = static_cast<double>(drawn);
   state.counters["segments_skipped"] = static_cast<double>(skipped);
+  state.counters["pixels_written"] = static_cast<double>(written);
 }
 
 void BM_BurnCommand(benchmark::State& state) { TimeBurnCommand(state, false); }

@@ -197,8 +197,8 @@ void RasterSurface::Paint(const raster::SegmentCover& cover, Pixel colour, std::
   // A change anyway: written without looking (reading a cold picture costs more
   // than writing it), and every tile it may cover is stamped, which only ever
   // redraws more.
-  raster::FillSegment(buffer_.pixels, buffer_.width, buffer_.height, buffer_.stride, clip_, cover,
-                      colour);
+  written_ += raster::FillSegment(buffer_.pixels, buffer_.width, buffer_.height, buffer_.stride,
+                                  clip_, cover, colour);
   cover.VisitTiles(clip_, kTile, [&](int tx, int ty) {
     const auto t = static_cast<std::size_t>(ty * columns + tx);
     Stamp(t, now);
@@ -231,6 +231,7 @@ void RasterSurface::Repaint(const raster::SegmentCover& cover, std::uint32_t id)
     // when one of them did not hold the colour yet.
     bool changed = false;
     cover.Visit(tile, [&](int x, int y, int count, bool vertical) {
+      written_ += static_cast<std::uint64_t>(count);
       Pixel* p = buffer_.pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
       const std::ptrdiff_t step = vertical ? stride : 1;
       for (int n = 0; n < count; ++n, p += step) {

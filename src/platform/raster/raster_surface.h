@@ -81,6 +81,8 @@ class RasterSurface final : public Surface {
   std::uint64_t SkippedSegments() const { return skipped_; }
   // Segments drawn since the surface was made.
   std::uint64_t DrawnSegments() const { return drawn_; }
+  // Pixels those segments wrote, one more for every time a pixel was written.
+  std::uint64_t WrittenPixels() const { return written_; }
 
   // Side of the square tiles that record where pixels changed.
   static constexpr int kTile = 64;
@@ -173,6 +175,7 @@ class RasterSurface final : public Surface {
   bool all_changed_ = true;
   std::uint64_t skipped_ = 0;
   std::uint64_t drawn_ = 0;
+  std::uint64_t written_ = 0;
 
   Buffer buffer_;
   double dpr_ = 1;
