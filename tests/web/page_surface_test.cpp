@@ -154,6 +154,31 @@ TEST(PageSurfaceTest, ADrawingOverALongSegmentCopiesOnlyTheTilesItTouched) {
   EXPECT_TRUE(s.TakeChanged().empty());
 }
 
+// Changes in more tiles apart than there may be rectangles: one box around them.
+TEST(PageSurfaceTest, ChangesAllOverAreCopiedAsOneBox) {
+  PageSurface s;
+  s.Resize(3840, 2160, 3840, 2160, 1);
+  s.TakeChanged();
+  s.SetForeColor(Rgb(255, 255, 255));
+  const double mm = 25.4 / 96;  // one pixel
+  int dots = 0;
+  // Every other tile of every other tile row, a dot at its centre: runs that
+  // neither touch nor join.
+  for (int ty = 1; ty < 33 && dots <= static_cast<int>(PageSurface::kMaxRects); ty += 2) {
+    for (int tx = 1; tx < 59; tx += 2, ++dots) {
+      s.Line((tx * 64 + 32) * mm, (ty * 64 + 32) * mm, (tx * 64 + 33) * mm, (ty * 64 + 32) * mm);
+    }
+  }
+  ASSERT_GT(dots, static_cast<int>(PageSurface::kMaxRects));
+  const std::vector<raster::PixelRect> rects = s.TakeChanged();
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_LE(rects[0].left, 64 + 32);
+  EXPECT_LE(rects[0].top, 64 + 32);
+  EXPECT_GT(rects[0].right, 37 * 64 + 32);
+  EXPECT_LE(rects[0].right, s.PixelWidth());
+  EXPECT_LE(rects[0].bottom, s.PixelHeight());
+}
+
 TEST(PageSurfaceTest, SegmentsOffThePictureOrNotFiniteChangeNothing) {
   PageSurface s;
   SizePage(s, 2);

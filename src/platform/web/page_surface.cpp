@@ -24,7 +24,10 @@ long Area(raster::PixelRect r) {
 
 }  // namespace
 
-PageSurface::PageSurface() : surface_({}, 1, kCssPixelsPerInch / kMillimetresPerInch) {}
+PageSurface::PageSurface() : surface_({}, 1, kCssPixelsPerInch / kMillimetresPerInch) {
+  runs_.reserve(kMaxRects);
+  joined_.reserve(kMaxRects);
+}
 
 void PageSurface::Resize(int cssWidth, int cssHeight, int deviceWidth, int deviceHeight,
                          double ratio) {
@@ -64,8 +67,12 @@ void PageSurface::Resize(int cssWidth, int cssHeight, int deviceWidth, int devic
   fill_pending_ = width > 0;
   fill_colour_ = surface_.BackColor();
   surface_.SetCurrentPoint(cx_, cy_);
+  // Room kept for the largest picture so far: the lists never grow while a
+  // picture is copied.
   tiles_.clear();
   tiles_.reserve(static_cast<std::size_t>(surface_.TileColumns() * surface_.TileRows()));
+  above_.reserve(static_cast<std::size_t>(surface_.TileColumns()));
+  here_.reserve(static_cast<std::size_t>(surface_.TileColumns()));
 }
 
 void PageSurface::Settle() const {
@@ -83,47 +90,33 @@ const std::uint8_t* PageSurface::Bytes() const {
   return reinterpret_cast<const std::uint8_t*>(surface_.Pixels().pixels);
 }
 
-std::vector<raster::PixelRect> PageSurface::TakeChanged() {
+const std::vector<raster::PixelRect>& PageSurface::TakeChanged() {
   Settle();
   const RasterSurface::ChangedTiles changed = surface_.TakeChangedTiles();
   const int width = PixelWidth();
   const int height = PixelHeight();
-  std::vector<raster::PixelRect> rects;
-  if (width == 0 || height == 0) return rects;
+  joined_.clear();
+  if (width == 0 || height == 0) return joined_;
   if (changed.all) {
-    rects.push_back({0, 0, width, height});
-    return rects;
+    joined_.push_back({0, 0, width, height});
+    return joined_;
   }
   tiles_.assign(changed.tiles->begin(), changed.tiles->end());
   std::sort(tiles_.begin(), tiles_.end());
   const auto columns = static_cast<std::uint32_t>(surface_.TileColumns());
   constexpr int kTile = RasterSurface::kTile;
-  // Runs of tiles side by side, row after row, each joined with the run of the
-  // same columns right above it: `above` lists the rectangles that end at the
-  // top of the row being gone through, `here` those that end at its bottom.
-  std::vector<std::size_t> above;
-  std::vector<std::size_t> here;
-  std::size_t next = 0;  // the first of `above` that may lie right of the run
-  int row = -1;
-  const auto addRun = [&](int ty, int first, int last) {
-    if (ty != row) {
-      above = ty == row + 1 ? std::move(here) : std::vector<std::size_t>{};
-      here.clear();
-      next = 0;
-      row = ty;
-    }
-    const raster::PixelRect run{first * kTile, ty * kTile, std::min((last + 1) * kTile, width),
-                                std::min((ty + 1) * kTile, height)};
-    while (next < above.size() && rects[above[next]].left < run.left) ++next;
-    if (next < above.size() && rects[above[next]].left == run.left &&
-        rects[above[next]].right == run.right) {
-      rects[above[next]].bottom = run.bottom;
-      here.push_back(above[next]);
-      return;
-    }
-    here.push_back(rects.size());
-    rects.push_back(run);
+  const auto tileRect = [&](int tx0, int ty0, int tx1, int ty1) {
+    return raster::PixelRect{tx0 * kTile, ty0 * kTile, std::min((tx1 + 1) * kTile, width),
+                             std::min((ty1 + 1) * kTile, height)};
   };
+  // Runs of tiles side by side, row after row, each joined with the run of the
+  // same columns right above it: `above_` lists the rectangles that end at the
+  // top of the row being gone through, `here_` those that end at its bottom.
+  runs_.clear();
+  above_.clear();
+  here_.clear();
+  std::size_t next = 0;  // the first of above_ that may lie right of the run
+  int row = -1;
   for (std::size_t i = 0; i < tiles_.size();) {
     const auto ty = static_cast<int>(tiles_[i] / columns);
     const auto first = static_cast<int>(tiles_[i] % columns);
@@ -133,24 +126,51 @@ std::vector<raster::PixelRect> PageSurface::TakeChanged() {
          ++i) {
       ++last;
     }
-    addRun(ty, first, last);
+    if (ty != row) {
+      above_.swap(here_);
+      if (ty != row + 1) above_.clear();
+      here_.clear();
+      next = 0;
+      row = ty;
+    }
+    const raster::PixelRect run = tileRect(first, ty, last, ty);
+    while (next < above_.size() && runs_[above_[next]].left < run.left) ++next;
+    if (next < above_.size() && runs_[above_[next]].left == run.left &&
+        runs_[above_[next]].right == run.right) {
+      runs_[above_[next]].bottom = run.bottom;
+      here_.push_back(above_[next]);
+      continue;
+    }
+    if (runs_.size() == kMaxRects) {
+      // Changes all over: one box around every changed tile.
+      int left = static_cast<int>(columns);
+      int right = 0;
+      for (const std::uint32_t t : tiles_) {
+        left = std::min(left, static_cast<int>(t % columns));
+        right = std::max(right, static_cast<int>(t % columns));
+      }
+      joined_.push_back(tileRect(left, static_cast<int>(tiles_.front() / columns), right,
+                                 static_cast<int>(tiles_.back() / columns)));
+      return joined_;
+    }
+    here_.push_back(runs_.size());
+    runs_.push_back(run);
   }
   // Neighbours in that order joined where the box costs fewer pixels than a call.
-  std::vector<raster::PixelRect> joined;
-  long tilePixels = 0;  // the pixels of the changed tiles in joined.back()
-  for (const raster::PixelRect& r : rects) {
-    if (!joined.empty()) {
-      const raster::PixelRect box = Box(joined.back(), r);
+  long tilePixels = 0;  // the pixels of the changed tiles in joined_.back()
+  for (const raster::PixelRect& r : runs_) {
+    if (!joined_.empty()) {
+      const raster::PixelRect box = Box(joined_.back(), r);
       if (Area(box) - tilePixels - Area(r) <= kJoinPixels) {
-        joined.back() = box;
+        joined_.back() = box;
         tilePixels += Area(r);
         continue;
       }
     }
-    joined.push_back(r);
+    joined_.push_back(r);
     tilePixels = Area(r);
   }
-  return joined;
+  return joined_;
 }
 
 void PageSurface::Cls() {

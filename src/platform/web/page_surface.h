@@ -8,6 +8,7 @@
 // red and blue exchanged makes the bytes R, G, B, A, which the canvas takes as
 // they are; which pixels a segment covers does not depend on its colour.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,9 +54,11 @@ class PageSurface final : public Surface {
   // (in Chromium a putImageData call costs 1.5 to 3.5 us beside its pixels,
   // 0.6 to 2 ns each: as much as 1000 to 5000 pixels).
   // A clear or a new picture: one rectangle over it all. None when nothing
-  // changed or there is no picture.
+  // changed or there is no picture. More than kMaxRects runs: one box around
+  // every changed tile. The list is valid until the next call.
   static constexpr long kJoinPixels = 2048;
-  std::vector<raster::PixelRect> TakeChanged();
+  static constexpr std::size_t kMaxRects = 256;
+  const std::vector<raster::PixelRect>& TakeChanged();
 
   // Surface.
   void Cls() override;
@@ -77,7 +80,12 @@ class PageSurface final : public Surface {
   mutable RasterSurface surface_;
   mutable bool fill_pending_ = false;
   Colour fill_colour_{};
+  // TakeChanged's lists, kept so that taking the changes allocates nothing.
   std::vector<std::uint32_t> tiles_;
+  std::vector<raster::PixelRect> runs_;
+  std::vector<raster::PixelRect> joined_;
+  std::vector<std::size_t> above_;
+  std::vector<std::size_t> here_;
   double cx_ = 0;
   double cy_ = 0;
 };

@@ -227,6 +227,8 @@ EMSCRIPTEN_KEEPALIVE int taldrift_pixel_height() {
 // The pixels changed since the last call (PageSurface::TakeChanged): the number
 // of rectangles, then left, top, width and height of each.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty() {
+  // Room for the most rectangles there are, so that the list never grows.
+  changed.reserve(1 + 4 * taldrift::PageSurface::kMaxRects);
   changed.assign(1, 0);
   if (app == nullptr) return changed.data();
   for (const taldrift::raster::PixelRect& r : app->Surface().TakeChanged()) {
