@@ -319,6 +319,7 @@ var TaldriftPage = (function () {
   // control from its style, read once (the design's sizes do not change). A
   // caption on a hidden panel is fitted once it is shown.
   let measurer = null;
+  let measurerFont = '';  // as set: the context gives it back in another spelling
 
   function CaptionWidth(c) {
     if (measurer === null) measurer = document.createElement('canvas').getContext('2d');
@@ -326,7 +327,7 @@ var TaldriftPage = (function () {
       const style = getComputedStyle(c.text);
       c.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
     }
-    if (measurer.font !== c.font) measurer.font = c.font;
+    if (measurerFont !== c.font) measurer.font = measurerFont = c.font;
     return measurer.measureText(c.text.textContent).width;
   }
 
