@@ -26,7 +26,7 @@ namespace {
 
 std::unique_ptr<WebApp> app;
 std::string text;
-std::int32_t changed[4];
+std::vector<std::int32_t> changed;
 std::vector<double> numbers;
 
 const char* Give(std::string_view value) {
@@ -221,15 +221,18 @@ EMSCRIPTEN_KEEPALIVE int taldrift_pixel_height() {
   return app != nullptr ? app->Surface().PixelHeight() : 0;
 }
 
-// The pixels changed since the last call: left, top, width, height.
+// The pixels changed since the last call (PageSurface::TakeChanged): the number
+// of rectangles, then left, top, width and height of each.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty() {
-  const taldrift::raster::PixelRect r =
-      app != nullptr ? app->Surface().TakeChanged() : taldrift::raster::PixelRect{};
-  changed[0] = r.left;
-  changed[1] = r.top;
-  changed[2] = r.Empty() ? 0 : r.right - r.left;
-  changed[3] = r.Empty() ? 0 : r.bottom - r.top;
-  return changed;
+  // Room for the most rectangles there are, so that the list never grows.
+  changed.reserve(1 + 4 * taldrift::PageSurface::kMaxRects);
+  changed.assign(1, 0);
+  if (app == nullptr) return changed.data();
+  for (const taldrift::raster::PixelRect& r : app->Surface().TakeChanged()) {
+    changed.insert(changed.end(), {r.left, r.top, r.right - r.left, r.bottom - r.top});
+    ++changed[0];
+  }
+  return changed.data();
 }
 
 // --- The aids ---------------------------------------------------------------------
