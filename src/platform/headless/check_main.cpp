@@ -12,6 +12,7 @@
 
 #include "platform/headless/flight_check.h"
 #include "platform/headless/flight_record.h"
+#include "platform/headless/json_text.h"
 #include "platform/headless/replay_driver.h"
 #include "taldrift/utf8.h"
 
@@ -50,14 +51,12 @@ read or a malformed file.
 )";
 
 // Text for a terminal or a spreadsheet cell: valid UTF-8 with the characters
-// that steer a terminal or the direction of text (control characters, the
-// bidirectional overrides and isolates) shown as "?".
+// that steer a terminal or the direction of text, and the invisible ones,
+// shown as "?".
 std::string Printable(std::string_view text) {
   std::string out;
   for (char32_t c : taldrift::DecodeUtf8(text)) {
-    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-    const bool steers = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-    taldrift::AppendUtf8(out, control || steers ? U'?' : c);
+    taldrift::AppendUtf8(out, taldrift::IsHiddenChar(c) ? U'?' : c);
   }
   return out;
 }
@@ -167,9 +166,10 @@ int CheckFiles(const std::vector<std::string>& args, bool csv) {
       {"file", "name", "time", "fuel", "score", "rating", "code", "verdict", "difference"}};
   bool allComplete = true;
   for (const std::string& file : files) {
-    const auto bytes = taldrift::ReadRecordFile(file);
+    std::string why;
+    const auto bytes = taldrift::ReadRecordFile(file, &why);
     if (!bytes) {
-      std::cerr << "taldrift-check: cannot read " << Printable(file) << '\n';
+      std::cerr << "taldrift-check: cannot read " << Printable(file) << ": " << why << '\n';
       rows.push_back(MalformedRow(file));
       usable = false;
       continue;
@@ -191,7 +191,6 @@ int CheckFiles(const std::vector<std::string>& args, bool csv) {
   } else {
     PrintTable(rows);
   }
-  std::cout.flush();
   if (!usable) return kBadUsage;
   return allComplete ? kAllComplete : kNotAllComplete;
 }
@@ -222,13 +221,10 @@ int Usage(std::string_view fault) {
   return kBadUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--help") {
     std::cout << kUsage;
-    return std::cout.flush() ? kAllComplete : kBadUsage;
+    return kAllComplete;
   }
   if (!args.empty() && (args[0] == "--code" || args[0] == "--name")) {
     std::string code;
@@ -266,4 +262,17 @@ int main(int argc, char** argv) {
   }
   if (paths.empty()) return Usage("no flight files named");
   return CheckFiles(paths, csv);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  // A result that did not reach its reader (a full disk under "> results.csv",
+  // a closed output) is no result: it is said, and the status is not success.
+  if (!std::cout.flush()) {
+    std::cerr << "taldrift-check: cannot write the output\n";
+    return kBadUsage;
+  }
+  return status;
 }

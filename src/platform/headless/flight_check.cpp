@@ -43,6 +43,8 @@ CheckedFlight CheckFlight(const FlightRecord& record) {
   BlindSurface surface;
   FlightReplay replay(record, surface,
                       [&surface](double width, double height) { surface.SetSize(width, height); });
+  // The verdict is the flight's, never the picture's.
+  replay.SetDrawing(false);
   replay.RunToEnd();
 
   CheckedFlight checked;
