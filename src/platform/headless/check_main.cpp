@@ -47,7 +47,7 @@ with NAME, and which scores its letters can stand for.
 
 Exit status: 0 when every file is complete (or the code is well formed and
 agrees with the name), 1 otherwise, 2 on bad usage, a file that cannot be
-read or a malformed file.
+read or a malformed file, or output that cannot be written.
 )";
 
 // Text for a terminal or a spreadsheet cell: valid UTF-8 with the characters

@@ -1,8 +1,8 @@
 #include "platform/headless/flight_replay.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <unordered_map>
 #include <variant>
@@ -24,17 +24,25 @@ struct Segment {
   double x1, y1, x2, y2;
   Colour colour;
   int width;
-  friend bool operator==(const Segment&, const Segment&) = default;
+  // Bit for bit: -0 and 0 are told apart, as the hash tells them apart.
+  friend bool operator==(const Segment& a, const Segment& b) {
+    return std::memcmp(&a.x1, &b.x1, sizeof(double)) == 0 &&
+           std::memcmp(&a.y1, &b.y1, sizeof(double)) == 0 &&
+           std::memcmp(&a.x2, &b.x2, sizeof(double)) == 0 &&
+           std::memcmp(&a.y2, &b.y2, sizeof(double)) == 0 && a.colour == b.colour &&
+           a.width == b.width;
+  }
 };
 
 struct SegmentHash {
   std::size_t operator()(const Segment& s) const {
     std::uint64_t h = 0x9E3779B97F4A7C15u;
     const auto mix = [&h](std::uint64_t v) { h ^= v + 0x9E3779B97F4A7C15u + (h << 6) + (h >> 2); };
-    mix(std::bit_cast<std::uint64_t>(s.x1));
-    mix(std::bit_cast<std::uint64_t>(s.y1));
-    mix(std::bit_cast<std::uint64_t>(s.x2));
-    mix(std::bit_cast<std::uint64_t>(s.y2));
+    for (double v : {s.x1, s.y1, s.x2, s.y2}) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &v, sizeof bits);
+      mix(bits);
+    }
     mix((std::uint64_t{s.colour.r} << 16) | (std::uint64_t{s.colour.g} << 8) | s.colour.b);
     mix(static_cast<std::uint64_t>(s.width));
     return static_cast<std::size_t>(h);
