@@ -118,7 +118,9 @@ class FlightReplay::ReplaySurface final : public Surface {
   }
   // Records from here on, on top of what `recorded` holds.
   void RecordFrom(const Recorded& recorded) {
-    SetMode(Mode::kRecord);
+    mode_ = Mode::kRecord;
+    segments_.clear();
+    where_.clear();
     for (const Segment& s : recorded.segments) {
       segments_.push_back(s);
       where_.emplace(s, std::prev(segments_.end()));
