@@ -20,7 +20,8 @@ void AppendJsonBool(std::string& out, bool value);
 // are: control characters (C0, DEL, C1), the marks, embeddings, overrides and
 // isolates that steer the direction of text, and the invisible ones (zero
 // widths, joiners, the soft hyphen, word joiners and invisible operators,
-// the byte order mark, line and paragraph separators, tags).
+// the byte order mark, line and paragraph separators, the interlinear
+// annotations, musical formatting controls and tags).
 bool IsHiddenChar(char32_t c);
 
 // Outside text (a file's line, a file's name) for a message: valid UTF-8,
