@@ -82,6 +82,19 @@ def main():
             check(t <= own, f"burn command, {r['label']}, dpr {dpr}: {t * 1e6:.1f} us; "
                             f"at most {own * 1e6:.0f} us")
 
+    # The burn to a picture flushed from the caches, against the least it could
+    # cost: the pixels it changes written to the same flushed picture.
+    floors = {n.replace("BM_BurnFloorCold/", ""): r for n, r in find(runs, r"^BM_BurnFloorCold/").items()}
+    for name, r in find(runs, r"^BM_BurnCommandCold/").items():
+        floor = floors.get(name.replace("BM_BurnCommandCold/", ""))
+        if floor is None:
+            continue
+        dpr = re.search(r"dpr:(\d+)", name).group(1)
+        t, f = seconds(r), seconds(floor)
+        check(t <= 2 * f, f"cold burn command, {r['label']}, dpr {dpr}: {t * 1e6:.1f} us = "
+                          f"{t / f:.2f} x its floor ({f * 1e6:.2f} us, "
+                          f"{floor['changed_pixels']:.0f} pixels); at most 2 x")
+
     # With the aids on, the same burn on the same target (dpr 1).
     for name, r in find(runs, r"^BM_BurnCommandAids/").items():
         aids = re.search(r"aids:(\d+)", name).group(1)
@@ -134,6 +147,17 @@ def main():
         ratio = seconds(a) / seconds(b)
         check(ratio <= 1.5, f"{mine}: {seconds(a) * 1e6:.0f} us over the values, {what} "
                             f"{seconds(b) * 1e6:.0f} us: {ratio:.2f} x; at most 1.5 x")
+
+    # The heaviest records within the reading limits (tests/replay/records/heavy).
+    for name, r in find(runs, r"^BM_CheckHeavyRecord/").items():
+        check(r["median_ms"] <= 200,
+              f"taldrift-check, heavy record {r['label']}: {r['median_ms']:.1f} ms; "
+              f"at most 200 ms")
+    for name, r in find(runs, r"^BM_ReplayHeavySeek/").items():
+        check(r["max_ms"] <= 100,
+              f"window replay seek, heavy record {r['label']}, 3840 x 2160: "
+              f"{r['max_ms']:.1f} ms at most (median {r['median_ms']:.1f} ms, open "
+              f"{r['open_ms']:.0f} ms); at most 100 ms")
 
     if not results:
         sys.exit("no benchmark results found")

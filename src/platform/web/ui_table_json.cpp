@@ -185,6 +185,11 @@ std::string UiTableJson() {
     Member(out, "width", static_cast<int>(PlacePart::Width));
     Member(out, "height", static_cast<int>(PlacePart::Height));
   });
+  Object(out, "changed", [&out] {
+    Member(out, "count", kChangedCount);
+    Member(out, "first", kChangedFirst);
+    Member(out, "perRect", kChangedPerRect);
+  });
   Object(out, "colour", [&out] {
     Member(out, "fore", static_cast<int>(ColourPart::Fore));
     Member(out, "back", static_cast<int>(ColourPart::Back));

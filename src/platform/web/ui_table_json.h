@@ -9,6 +9,8 @@
 //    "flags":{"visible","enabled","default","coloured"},
 //    "place":{"left","top","width","height"},  (taldrift_control_place's fields)
 //    "colour":{"fore","back"},                 (taldrift_control_colour's)
+//    "changed":{"count","first","perRect"},    (taldrift_take_dirty's list;
+//                                               each rectangle's parts as "place")
 //    "buttonPadding","enterKey" (the code taldrift_key is told for Enter),
 //    "wrapped":[the labels whose caption runs over several lines,...],
 //    "aids":{"top","height","fontOf",

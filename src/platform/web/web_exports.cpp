@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ namespace {
 
 std::unique_ptr<WebApp> app;
 std::string text;
-std::int32_t changed[4];
+std::vector<std::int32_t> changed;
 std::vector<double> numbers;
 
 const char* Give(std::string_view value) {
@@ -178,15 +179,25 @@ EMSCRIPTEN_KEEPALIVE int taldrift_pixel_height() {
   return app != nullptr ? app->Surface().PixelHeight() : 0;
 }
 
-// The pixels changed since the last call: left, top, width, height.
+// The pixels changed since the last call (PageSurface::TakeChanged): the number
+// of rectangles, then left, top, width and height of each (control_view.h).
 EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty() {
-  const taldrift::raster::PixelRect r =
-      app != nullptr ? app->Surface().TakeChanged() : taldrift::raster::PixelRect{};
-  changed[0] = r.left;
-  changed[1] = r.top;
-  changed[2] = r.Empty() ? 0 : r.right - r.left;
-  changed[3] = r.Empty() ? 0 : r.bottom - r.top;
-  return changed;
+  using taldrift::PlacePart;
+  // Room for the most rectangles there are, so that the list never grows.
+  changed.reserve(taldrift::kChangedFirst +
+                  taldrift::kChangedPerRect * taldrift::PageSurface::kMaxRects);
+  changed.assign(taldrift::kChangedFirst, 0);
+  if (app == nullptr) return changed.data();
+  for (const taldrift::raster::PixelRect& r : app->Surface().TakeChanged()) {
+    std::int32_t rect[taldrift::kChangedPerRect] = {};
+    rect[static_cast<int>(PlacePart::Left)] = r.left;
+    rect[static_cast<int>(PlacePart::Top)] = r.top;
+    rect[static_cast<int>(PlacePart::Width)] = r.right - r.left;
+    rect[static_cast<int>(PlacePart::Height)] = r.bottom - r.top;
+    changed.insert(changed.end(), std::begin(rect), std::end(rect));
+    ++changed[taldrift::kChangedCount];
+  }
+  return changed.data();
 }
 
 // --- The aids ---------------------------------------------------------------------

@@ -16,6 +16,22 @@ Module.onRuntimeInitialized = function () {
   TaldriftPage.Open();
 };
 
+// The program's memory is made here, before the program is compiled, big
+// enough for the picture of this screen as well as the 16 MiB the program
+// starts with, so that the first resize does not have to grow it. (As large
+// a picture as is kept at most, 40 million pixels, is the limit.) A window
+// made bigger later grows the memory as before.
+(function () {
+  const kStartBytes = 16 << 20;
+  const kPageBytes = 64 << 10;
+  const kMaxPictureBytes = 40e6 * 4;
+  const ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+  const width = Math.max(window.innerWidth, screen.width || 0);
+  const height = Math.max(window.innerHeight, screen.height || 0);
+  const picture = Math.min(Math.ceil(width * ratio) * Math.ceil(height * ratio) * 4, kMaxPictureBytes);
+  Module.INITIAL_MEMORY = Math.ceil((kStartBytes + picture) / kPageBytes) * kPageBytes;
+})();
+
 var TaldriftPage = (function () {
   // One inch is 1440 twips and 96 CSS pixels.
   const kTwipsPerCssPixel = 15;
@@ -296,23 +312,51 @@ var TaldriftPage = (function () {
 
   // A one-line caption that would not fit its control is narrowed, at the same
   // size and weight, just enough to fit; past kMinStretch it is cut off.
-  // A caption on a hidden panel has no size yet; it is fitted once it is shown.
+  // A caption is fitted when it changes, when its control is first shown and
+  // when the fonts or the ratio change. Fitting lays nothing out: the caption's
+  // width comes from a canvas in the control's font, and the room inside the
+  // control from its style, read once (the design's sizes do not change). A
+  // caption on a hidden panel is fitted once it is shown.
+  let measurer = null;
+  let measurerFont = '';  // as set: the context gives it back in another spelling
+
+  function CaptionWidth(c) {
+    if (measurer === null) measurer = document.createElement('canvas').getContext('2d');
+    if (c.font === undefined) {
+      const style = getComputedStyle(c.text);
+      c.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+    }
+    if (measurerFont !== c.font) measurer.font = measurerFont = c.font;
+    return measurer.measureText(c.text.textContent).width;
+  }
+
   function FitCaption(c) {
     c.fitted = true;
     if (c.text === null || c.design.kind === 'Frame' || wrapped.has(c.design.name)) return;
-    if (c.element.offsetParent === null) {
+    if (c.element.closest('[hidden]') !== null) {
       c.fitted = false;
       return;
     }
-    c.text.style.transform = '';
-    const room = c.element.clientWidth - (c.design.kind === 'Button' ? ui.buttonPadding : 0);
-    const wide = c.text.getBoundingClientRect().width;
-    if (room <= 0 || wide <= room || wide === 0) return;
-    c.text.style.transform = 'scaleX(' + Math.max(room / wide, kMinStretch) + ')';
+    if (c.room === undefined) {
+      // The control's inner width from its style (the design's size less the
+      // borders), which needs no layout.
+      const style = getComputedStyle(c.element);
+      c.room = parseFloat(style.width) - parseFloat(style.borderLeftWidth) -
+        parseFloat(style.borderRightWidth) - (c.design.kind === 'Button' ? ui.buttonPadding : 0);
+    }
+    const wide = CaptionWidth(c);
+    const transform = c.room <= 0 || wide <= c.room || wide === 0 ? ''
+      : 'scaleX(' + Math.max(c.room / wide, kMinStretch) + ')';
+    if (c.text.style.transform !== transform) c.text.style.transform = transform;
   }
 
+  // The fonts or the ratio changed: every caption is measured again.
   function FitAllCaptions() {
-    for (const c of controls) FitCaption(c);
+    for (const c of controls) {
+      c.room = undefined;
+      c.font = undefined;
+      FitCaption(c);
+    }
   }
 
   // --- Mirroring the game's controls --------------------------------------
@@ -339,7 +383,7 @@ var TaldriftPage = (function () {
         c.caption = caption;
         c.text.textContent = caption;
         if (kind === 'Frame') element.classList.toggle('captioned', caption !== '');
-        FitCaption(c);
+        c.fitted = false;
       }
     }
     const bits = ui.flags;
@@ -391,6 +435,8 @@ var TaldriftPage = (function () {
     const titleWasHidden = titlePanel.hidden;
     const resultsWereHidden = resultsPanel.hidden;
     for (const c of controls) MirrorControl(c);
+    // After every change is written, so that the rooms still to be read take
+    // one layout between them.
     for (const c of controls) {
       if (!c.fitted) FitCaption(c);
     }
@@ -414,12 +460,18 @@ var TaldriftPage = (function () {
 
   // --- The picture --------------------------------------------------------
 
-  // Copies the picture's changed part (all of it when `whole`) to the canvas. A
-  // new picture (a resize) counts as changed all over.
+  // What the last Present copied to the canvas, for the benchmark.
+  let lastCopy = { pixels: 0, rects: 0 };
+
+  // Copies the picture's changed parts (all of it when `whole`) to the canvas:
+  // each rectangle the game hands over (a few changed 64 x 64 tiles at a time)
+  // through putImageData's dirty rectangle, so the canvas takes only those
+  // pixels. A new picture (a resize) counts as changed all over.
   function Present(whole) {
     const width = asm._taldrift_pixel_width();
     const height = asm._taldrift_pixel_height();
     const dirty = asm._taldrift_take_dirty() >> 2;
+    lastCopy = { pixels: 0, rects: 0 };
     if (width === 0 || height === 0) {
       // A window of no size: the canvas lets go of its pixels too.
       canvas.width = 0;
@@ -441,9 +493,20 @@ var TaldriftPage = (function () {
     }
     if (whole) {
       context.putImageData(image, 0, 0);
-    } else if (HEAP32[dirty + 2] > 0 && HEAP32[dirty + 3] > 0) {
-      context.putImageData(image, 0, 0, HEAP32[dirty], HEAP32[dirty + 1], HEAP32[dirty + 2],
-                           HEAP32[dirty + 3]);
+      lastCopy = { pixels: width * height, rects: 1 };
+      return;
+    }
+    // The list's layout and each rectangle's parts are the table's.
+    const list = ui.changed;
+    const part = ui.place;
+    const count = HEAP32[dirty + list.count];
+    for (let i = 0, at = dirty + list.first; i < count; ++i, at += list.perRect) {
+      const w = HEAP32[at + part.width];
+      const h = HEAP32[at + part.height];
+      if (w <= 0 || h <= 0) continue;
+      context.putImageData(image, 0, 0, HEAP32[at + part.left], HEAP32[at + part.top], w, h);
+      lastCopy.pixels += w * h;
+      lastCopy.rects += 1;
     }
   }
 
@@ -501,12 +564,17 @@ var TaldriftPage = (function () {
     });
   }
 
+  // The pixels a picture is always allowed: a 4K screen's.
+  const kLeastScreenPixels = 3840 * 2160;
+
   // The page's size is the window's: the picture fills it, in device pixels.
-  function Resize() {
+  // With `show` false the game takes the size but the page is not brought up
+  // to date with it (the program's start does that once, after Form_Load).
+  function Resize(show = true) {
     if (!running) return;
     const cssWidth = form.clientWidth;
     const cssHeight = form.clientHeight;
-    const ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+    let ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
     let deviceWidth = Math.round(cssWidth * ratio);
     let deviceHeight = Math.round(cssHeight * ratio);
     // The browser's own count of the canvas's device pixels, where it gives
@@ -520,13 +588,33 @@ var TaldriftPage = (function () {
       deviceWidth = exact.width;
       deviceHeight = exact.height;
     }
+    // Never more pixels than the screen can show: a window larger than its
+    // screen (an emulated size in the developer tools) gets a picture of the
+    // same shape at a smaller ratio, which the canvas stretches over it, so
+    // WebAssembly memory (which never shrinks) holds no more than a screen's
+    // picture. A browser without a display reports a small screen: a 4K
+    // screen's pixels are always allowed.
+    const screenPixels = Math.max(screen.width * screen.height * ratio * ratio, kLeastScreenPixels);
+    if (deviceWidth * deviceHeight > screenPixels) {
+      const fit = Math.sqrt(screenPixels / (deviceWidth * deviceHeight));
+      deviceWidth = Math.floor(deviceWidth * fit);
+      deviceHeight = Math.floor(deviceHeight * fit);
+      ratio *= fit;
+    }
     if (cssWidth === shown.cssWidth && cssHeight === shown.cssHeight &&
         deviceWidth === shown.deviceWidth && deviceHeight === shown.deviceHeight &&
         ratio === shown.ratio) {
       return;
     }
+    const newRatio = shown.ratio !== 0 && ratio !== shown.ratio;
     shown = { cssWidth, cssHeight, deviceWidth, deviceHeight, ratio };
-    Run(() => asm._taldrift_resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio));
+    if (newRatio) FitAllCaptions();
+    const resize = () => asm._taldrift_resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio);
+    if (show) {
+      Run(resize);
+    } else {
+      resize();
+    }
   }
 
   function WatchSize() {
@@ -1691,7 +1779,9 @@ var TaldriftPage = (function () {
     ApplyTestHook();
     document.getElementById('closed-screen').hidden = true;
     form.hidden = false;
-    Resize();
+    // The first picture and the controls' first layout come after Form_Load:
+    // shown once, not once for the size and again for the load.
+    Resize(false);
     Run(() => asm._taldrift_load());
     // The first focus is on Start Game: Space there starts the flight shown,
     // where Restart would throw the start position away.
@@ -1751,13 +1841,18 @@ var TaldriftPage = (function () {
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(FitAllCaptions);
   }
 
-  // Open starts the page; Present shows the retained picture again and
-  // RenderLog brings the log's table and plot up to date, which the benchmark
-  // times.
   // A folder picker for the class check: what it picks is checked.
   function PickClassFolder() {
     document.getElementById('class-pick-folder').click();
   }
 
-  return { Open, Present, RenderLog, ShowClassCheck, FilesOfDrop, FilesOfInput, PickClassFolder };
+  // Open starts the page; Present shows the retained picture again and
+  // RenderLog brings the log's table and plot up to date, which the benchmark
+  // times; LastCopy tells it the pixels and rectangles the last copy took.
+  // ShowClassCheck and the file readers serve the class check's pickers and
+  // drops.
+  return {
+    Open, Present, RenderLog, LastCopy: () => lastCopy, ShowClassCheck, FilesOfDrop, FilesOfInput,
+    PickClassFolder,
+  };
 })();
