@@ -223,8 +223,10 @@ check_deb() {
   tests/install/check_install.sh deb "$deb"
 }
 
-# The page from build-wasm (./taldrift.sh web prints its path).
+# The page from build-wasm (./taldrift.sh web prints its path), and its test
+# build, which the page tests load.
 PAGE=build-wasm/src/platform/web/taldrift.html
+TEST_PAGE=build-wasm/src/platform/web/taldrift-test.html
 
 # The page in Debian's Chromium (tests/web/page_test.mjs), with puppeteer-core
 # from the lockfile; the native driver of the normal build is what its flights
@@ -232,9 +234,11 @@ PAGE=build-wasm/src/platform/web/taldrift.html
 run_page_tests() {
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   local status=0
-  TALDRIFT_PAGE="$PAGE" TALDRIFT_REPLAY=build/src/platform/headless/taldrift-replay \
+  TALDRIFT_PAGE="$PAGE" TALDRIFT_TEST_PAGE="$TEST_PAGE" \
+    TALDRIFT_REPLAY=build/src/platform/headless/taldrift-replay \
     node --test-reporter=dot --test-reporter-destination=stdout \
     --test-reporter=tap --test-reporter-destination="$WORK/page.tap" tests/web/page_test.mjs \
+    tests/web/page_help_test.mjs \
     || status=1
   # The dot reporter keeps the log short; a failure is shown whole from the TAP file.
   [ "$status" -eq 0 ] || grep -A 30 '^ *not ok' "$WORK/page.tap" | head -n 200

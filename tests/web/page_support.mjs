@@ -1,5 +1,5 @@
-// What the page tests share: Chromium through puppeteer-core, the page from
-// disk with the start fixed through its test hook, the native driver's view of
+// What the page tests share: Chromium through puppeteer-core, the test build
+// of the page from disk with the start fixed through its test hook, the native driver's view of
 // the same flight, and a look at the canvas's pixels.
 
 import { execFileSync } from 'node:child_process';
@@ -18,9 +18,14 @@ function Required(variable, fallback, what) {
   return file;
 }
 
+// The page that is handed out, and its test build beside it: the same page
+// with the test hook and the entry points the tests need.
 export const pageFile = Required('TALDRIFT_PAGE', 'build-wasm/src/platform/web/taldrift.html',
                                  'taldrift.html');
-export const pageUrl = pathToFileURL(pageFile).href;
+export const handedOutUrl = pathToFileURL(pageFile).href;
+export const testPageFile = Required(
+  'TALDRIFT_TEST_PAGE', path.join(path.dirname(pageFile), 'taldrift-test.html'), 'taldrift-test.html');
+export const pageUrl = pathToFileURL(testPageFile).href;
 function ReplayFile() {
   return Required('TALDRIFT_REPLAY', 'build/src/platform/headless/taldrift-replay',
                   'taldrift-replay');

@@ -4,7 +4,6 @@
 // taldrift_text_length().
 
 #include <emscripten/emscripten.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <memory>
@@ -113,16 +112,6 @@ EMSCRIPTEN_KEEPALIVE int taldrift_text_length() { return static_cast<int>(text.s
 EMSCRIPTEN_KEEPALIVE void taldrift_start_program() { app = std::make_unique<WebApp>(); }
 
 EMSCRIPTEN_KEEPALIVE void taldrift_end_program() { app.reset(); }
-
-EMSCRIPTEN_KEEPALIVE void taldrift_fix_seed(double seed) {
-  if (app != nullptr && seed >= 0 && seed < 0x1p64) {
-    app->Random().FixSeed(static_cast<std::uint64_t>(seed));
-  }
-}
-
-EMSCRIPTEN_KEEPALIVE void taldrift_queue_random(double value) {
-  if (app != nullptr && value >= 0 && value < 1) app->Random().Queue(value);
-}
 
 EMSCRIPTEN_KEEPALIVE void taldrift_resize(int cssWidth, int cssHeight, int deviceWidth,
                                           int deviceHeight, double ratio) {
@@ -289,11 +278,6 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_log_rows(int from) {
 EMSCRIPTEN_KEEPALIVE const char* taldrift_log_csv() {
   return Give(app != nullptr ? taldrift::LogCsv(app->Form().Log())
                              : taldrift::LogCsvHeader() + "\n");
-}
-
-// Bytes of the heap in use, for the tests that look for leaks.
-EMSCRIPTEN_KEEPALIVE double taldrift_heap_in_use() {
-  return static_cast<double>(mallinfo().uordblks);
 }
 
 }  // extern "C"

@@ -961,20 +961,10 @@ var TaldriftPage = (function () {
 
   // --- Program start and end ----------------------------------------------
 
-  // Values a test may set before the page loads (window.TaldriftTestHook), to
-  // fly from a known start: `random` numbers in [0, 1) that the next draws
-  // return, as a flight script's `random` line, and a `seed` for the clock
-  // seedings. Nothing else of the game can be reached this way.
-  function ApplyTestHook() {
-    const hook = globalThis.TaldriftTestHook;
-    if (hook === null || typeof hook !== 'object') return;
-    if (Number.isSafeInteger(hook.seed) && hook.seed >= 0) asm._taldrift_fix_seed(hook.seed);
-    if (Array.isArray(hook.random)) {
-      for (const value of hook.random) {
-        if (typeof value === 'number' && value >= 0 && value < 1) asm._taldrift_queue_random(value);
-      }
-    }
-  }
+  // Run at each program start, before start-up, with the program's exports.
+  // The test build of the page adds one (page/test_hook.js); the handed-out
+  // page has none.
+  const startHooks = [];
 
   function StartProgram() {
     asm._taldrift_start_program();
@@ -987,7 +977,7 @@ var TaldriftPage = (function () {
       c.flags = -1;
       c.fore = c.back = null;
     }
-    ApplyTestHook();
+    for (const hook of startHooks) hook(asm);
     document.getElementById('closed-screen').hidden = true;
     form.hidden = false;
     Resize();
@@ -1051,5 +1041,5 @@ var TaldriftPage = (function () {
   // Open starts the page; Present shows the retained picture again and
   // RenderLog brings the log's table and plot up to date, which the benchmark
   // times.
-  return { Open, Present, RenderLog };
+  return { Open, Present, RenderLog, startHooks };
 })();
