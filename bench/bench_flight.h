@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/headless/recording_help_viewer.h"
 #include "platform/qt/qt_surface.h"
+#include "session/recording_help_viewer.h"
 #include "taldrift/form1.h"
 #include "taldrift/std_random.h"
 

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "output_checks.h"
-#include "platform/headless/flight_check.h"
-#include "platform/headless/flight_record.h"
-#include "platform/headless/flight_replay.h"
 #include "platform/headless/replay_driver.h"
 #include "platform/headless/replay_output.h"
+#include "session/flight_check.h"
+#include "session/flight_record.h"
+#include "session/flight_replay.h"
 
 namespace taldrift {
 

@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "taldrift/flight_state.h"
+#include "taldrift/units.h"
 
 namespace taldrift {
-
-// One world unit stands for 20 m.
-inline constexpr double kMetresPerUnit = 20;
 
 enum class LogCommand { kNone, kCoast, kBurn };
 

@@ -2,28 +2,9 @@
 
 #include "course/course.h"
 #include "flight/flight.h"
-#include "numeric/trig.h"
 #include "taldrift/prediction.h"
 
 namespace taldrift {
-
-StepMotion PredictStep(const Kinematics& start, double headingRad, double acceleration) {
-  StepMotion m;
-  const double vx0 = start.VelX;
-  const double vy0 = start.VelY;
-
-  const double theta = headingRad;
-  const SinCos thrust = PortableSinCos(theta);
-  m.End.VelX = vx0 + acceleration * thrust.sin;
-  m.End.VelY = vy0 - acceleration * thrust.cos;
-
-  m.MeanX = (vx0 + m.End.VelX) / 2;
-  m.MeanY = (vy0 + m.End.VelY) / 2;
-
-  m.End.PosX = start.PosX + (vx0 + m.End.VelX) / 2;
-  m.End.PosY = start.PosY + (vy0 + m.End.VelY) / 2;
-  return m;
-}
 
 void AdvanceStep(Game& g, double acceleration) {
   FlightState& fs = g.fs;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "taldrift/flight_log.h"
 #include "taldrift/prediction.h"
+#include "taldrift/units.h"
 #include "view/mapping.h"
 #include "view/view.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "flight/flight.h"
-#include "platform/headless/recording_help_viewer.h"
 #include "platform/headless/recording_surface.h"
+#include "session/recording_help_viewer.h"
 #include "taldrift/form1.h"
 #include "taldrift/game.h"
 #include "taldrift/std_random.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gui_support.h"
-#include "platform/raster/raster_surface.h"
+#include "raster/raster_surface.h"
 #include "taldrift/form1.h"
 #include "taldrift/std_random.h"
 #include "tee_surface.h"

@@ -3,9 +3,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless/flight_record.h"
 #include "platform/headless/replay_driver.h"
 #include "platform/headless/replay_output.h"
+#include "session/flight_record.h"
 
 namespace taldrift::test {
 

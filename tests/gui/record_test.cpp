@@ -28,13 +28,13 @@
 #include <vector>
 
 #include "gui_support.h"
-#include "platform/headless/flight_check.h"
-#include "platform/headless/flight_record.h"
 #include "platform/headless/replay_output.h"
-#include "platform/headless/script_line.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/replay_session.h"
 #include "record_support.h"
+#include "session/flight_check.h"
+#include "session/flight_record.h"
+#include "session/script_line.h"
 
 namespace taldrift {
 namespace {

@@ -34,11 +34,11 @@
 #include <variant>
 #include <vector>
 
-#include "platform/headless/script_line.h"
 #include "platform/qt/help_browser.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/panel_frame.h"
 #include "record_support.h"
+#include "session/script_line.h"
 #include "taldrift/utf8.h"
 
 namespace taldrift {

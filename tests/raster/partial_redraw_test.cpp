@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster/raster_surface.h"
+#include "raster/raster_surface.h"
 #include "taldrift/form1.h"
 #include "taldrift/std_random.h"
 #include "tee_surface.h"

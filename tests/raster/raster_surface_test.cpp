@@ -1,6 +1,6 @@
 // The pixel-buffer surface: millimetres, pens, clear, clip and buffers.
 
-#include "platform/raster/raster_surface.h"
+#include "raster/raster_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pixel rules of the rasterizer, as properties over random segments, pen
 // widths, slopes and pixel ratios.
 
-#include "platform/raster/raster.h"
+#include "raster/raster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Flight records headless: the driver's `record` line, reading records as
 // outside input, replaying them, taldrift-check's verdicts and reading codes.
 
-#include "platform/headless/flight_record.h"
+#include "session/flight_record.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/flight_check.h"
-#include "platform/headless/flight_replay.h"
 #include "platform/headless/replay_driver.h"
 #include "platform/headless/replay_output.h"
+#include "session/flight_check.h"
+#include "session/flight_replay.h"
 
 namespace taldrift {
 namespace {

@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/raster/raster_surface.h"
+#include "raster/raster_surface.h"
 
 namespace taldrift {
 namespace {

@@ -367,7 +367,11 @@ describe('limits', () => {
       await size(3000, 2000);
       await size(800, 600);
     }
-    assert.equal(await heap(), settled, 'resizing frees every picture it replaces');
+    // Every resize is recorded as an `area` line, so the session's record grows
+    // by a few bytes; a picture kept would be megabytes.
+    const grown = (await heap()) - settled;
+    assert.ok(grown >= 0 && grown < 64 * 1024,
+      `resizing frees every picture it replaces (${grown} bytes more)`);
     assert.equal(await time(), 'Time: 5s');
     assert.equal(await frame.$eval('[data-name="LabFuel"]', (e) => e.textContent), 'Fuel: 195');
     await close();

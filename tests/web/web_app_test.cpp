@@ -10,6 +10,9 @@
 #include <stdexcept>
 
 #include "platform/web/control_view.h"
+#include "session/blind_surface.h"
+#include "session/flight_record.h"
+#include "session/flight_replay.h"
 #include "taldrift/layout.h"
 
 namespace taldrift {
@@ -102,6 +105,42 @@ TEST_F(WebAppTest, HelpIsAskedForByNameOnce) {
   ASSERT_TRUE(app_.Form().Click(ControlId::ButOk1));
   EXPECT_EQ(app_.TakeHelpRequest(), "taldrift.hlp");
   EXPECT_FALSE(app_.TakeHelpRequest());
+}
+
+// The page records its session as the desktop window does: the record names
+// every event the page sent, and replayed it gives the page's flight, turns,
+// burns, a resize and the true-angles switch included.
+TEST_F(WebAppTest, TheSessionIsRecordedAndItsRecordReplaysToThePagesFlight) {
+  Start();
+  ASSERT_TRUE(app_.Click(ControlId::ButOk0));
+  const ControlId seconds[] = {ControlId::ButAcc1, ControlId::ButRotate1, ControlId::ButAcc1,
+                               ControlId::ButAcc0, ControlId::ButRotate0, ControlId::ButAcc1};
+  for (ControlId id : seconds) ASSERT_TRUE(app_.Click(id));
+  app_.Resize(800, 500, 800, 500, 1);
+  app_.Events().SetTrueAngles(true);
+  EXPECT_EQ(app_.Key('s'), 's');
+
+  const std::string text = app_.RecordText("2026-03-01 14:05:09 UTC");
+  EXPECT_NE(text.find("\nload\n"), std::string::npos);
+  EXPECT_NE(text.find("\nclick ButRotate(1)\n"), std::string::npos);
+  EXPECT_NE(text.find("\nproportions on\n"), std::string::npos);
+  const ReadRecordResult read = ReadFlightRecord(text);
+  ASSERT_TRUE(read.record) << ErrorText(read.error);
+
+  BlindSurface surface;
+  FlightReplay replay(*read.record, surface, [&](double w, double h) { surface.SetSize(w, h); });
+  replay.RunToEnd();
+  const FlightState& page = app_.Form().State();
+  const FlightState& replayed = replay.Form().State();
+  ASSERT_EQ(replayed.StepNo, page.StepNo);
+  EXPECT_GT(page.StepNo, 5);
+  EXPECT_EQ(replayed.Fuel, page.Fuel);
+  EXPECT_EQ(replayed.HeadingDeg, page.HeadingDeg);
+  for (int i = 1; i <= page.StepNo; ++i) {
+    EXPECT_EQ(replayed.PosX(i), page.PosX(i)) << i;
+    EXPECT_EQ(replayed.PosY(i), page.PosY(i)) << i;
+  }
+  EXPECT_TRUE(replay.Form().Aids().TrueAngles);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/headless/flight_check.h"
-#include "platform/headless/flight_record.h"
 #include "platform/headless/replay_driver.h"
+#include "session/flight_check.h"
+#include "session/flight_record.h"
 #include "taldrift/utf8.h"
 
 namespace {

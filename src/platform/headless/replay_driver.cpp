@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/headless/flight_record.h"
-#include "platform/headless/json_text.h"
 #include "platform/headless/replay_output.h"
+#include "session/flight_record.h"
+#include "session/json_text.h"
 
 namespace taldrift {
 

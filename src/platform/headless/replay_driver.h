@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/flight_events.h"
-#include "platform/headless/recording_help_viewer.h"
 #include "platform/headless/recording_surface.h"
-#include "platform/headless/script_line.h"
+#include "session/flight_events.h"
+#include "session/recording_help_viewer.h"
+#include "session/script_line.h"
 #include "taldrift/form1.h"
 #include "taldrift/std_random.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/headless/json_text.h"
+#include "session/json_text.h"
 #include "taldrift/prediction.h"
 
 namespace taldrift {

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "taldrift/number_text.h"
+#include "taldrift/units.h"
 
 namespace taldrift {
 

@@ -57,7 +57,6 @@ class LogWindow final : public QWidget {
   QLineSeries* SpeedSeries() const { return speed_; }
   QLineSeries* VelXSeries() const { return vel_x_; }
   QLineSeries* VelYSeries() const { return vel_y_; }
-  QPushButton* ExportButton() const { return export_; }
 
  signals:
   // The window was closed by its user.

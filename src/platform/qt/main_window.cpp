@@ -319,7 +319,7 @@ void MainWindow::SetAccessibleNames() {
 
 void MainWindow::SetVectors(bool on) {
   if (form_.Aids().Vectors == on) return;
-  form_.SetVectors(on);
+  events_.SetVectors(on);
   update();
 }
 
@@ -330,7 +330,7 @@ void MainWindow::SetTrueAngles(bool on) {
 
 void MainWindow::SetLogShown(bool on) {
   if (form_.Aids().Log == on) return;
-  form_.SetLogShown(on);
+  events_.SetLogShown(on);
   if (on && log_window_ == nullptr) {
     log_window_ = new LogWindow(form_.Log(), this);
     // Closed by its own window button: the switch goes off with it.
@@ -610,11 +610,6 @@ void MainWindow::changeEvent(QEvent* event) {
       !FillsOrLeavesTheScreen(*this)) {
     QMetaObject::invokeMethod(this, &MainWindow::PlaceAsStartUpSays, Qt::QueuedConnection);
   }
-}
-
-void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
-  QWidget::mouseReleaseEvent(event);
-  Run([this] { form_.Form_MouseUp(); });
 }
 
 }  // namespace taldrift

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/flight_events.h"
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/qt/qt_surface.h"
+#include "session/flight_events.h"
 #include "taldrift/controls.h"
 #include "taldrift/form1.h"
 #include "taldrift/std_random.h"
@@ -101,7 +101,6 @@ class MainWindow final : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   // Key preview: every key pressed in this window reaches Form_KeyPress before
   // the widget that has the focus.
   bool eventFilter(QObject* watched, QEvent* event) override;

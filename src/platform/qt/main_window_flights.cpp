@@ -16,7 +16,6 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "platform/headless/flight_record.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/panel_frame.h"
 #include "platform/qt/qt_conversions.h"
@@ -24,6 +23,7 @@
 #include "platform/qt/replay_bar.h"
 #include "platform/qt/replay_session.h"
 #include "platform/qt/result_actions.h"
+#include "session/flight_record.h"
 
 namespace taldrift {
 

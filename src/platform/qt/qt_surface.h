@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QSize>
 
-#include "platform/raster/raster_surface.h"
+#include "raster/raster_surface.h"
 #include "taldrift/surface.h"
 
 namespace taldrift {

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/headless/flight_record.h"
-#include "platform/headless/flight_replay.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/stretched_surface.h"
+#include "session/flight_record.h"
+#include "session/flight_replay.h"
 
 namespace taldrift {
 

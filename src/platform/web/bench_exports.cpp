@@ -16,7 +16,7 @@ EMSCRIPTEN_KEEPALIVE void taldrift_bench_clear() {
 
 // The game's repaint: clear, view and the whole trail.
 EMSCRIPTEN_KEEPALIVE void taldrift_bench_paint() {
-  if (taldrift::WebApp* app = taldrift::RunningApp()) app->Form().Form_Paint();
+  if (taldrift::WebApp* app = taldrift::RunningApp()) app->Events().Paint();
 }
 
 }  // extern "C"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/raster/raster_surface.h"
+#include "raster/raster_surface.h"
 #include "taldrift/surface.h"
 
 namespace taldrift {

@@ -2,24 +2,34 @@
 
 #include <utility>
 
+#include "session/flight_record.h"
+
 namespace taldrift {
 
-WebApp::WebApp() : form_(surface_, random_, help_) {}
+WebApp::WebApp() : form_(surface_, recording_random_, help_), events_(form_, surface_, &recorder_) {
+  recording_random_.SetRecorder(&recorder_);
+}
 
 void WebApp::Resize(int cssWidth, int cssHeight, int deviceWidth, int deviceHeight, double ratio) {
   surface_.Resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio);
-  form_.Form_Resize();
+  events_.Resize();
 }
 
-void WebApp::Load() { form_.Form_Load(); }
+void WebApp::Load() { events_.Load(); }
 
 int WebApp::Key(int code) {
-  form_.Form_KeyPress(code);
+  events_.KeyPress(code);
   return code;
 }
 
-void WebApp::SetName(std::string text) { form_.Ctl().TextOver.Text = std::move(text); }
+bool WebApp::Click(ControlId id) { return events_.Click(id); }
+
+void WebApp::SetName(std::string_view text) { events_.Type(text); }
 
 void WebApp::SetInfoText(std::string text) { form_.Ctl().Help.Text = std::move(text); }
+
+std::string WebApp::RecordText(std::string_view date) const {
+  return taldrift::RecordText(form_, recorder_, date);
+}
 
 }  // namespace taldrift

@@ -125,14 +125,10 @@ EMSCRIPTEN_KEEPALIVE void taldrift_load() {
 // 1 when the click reached its handler.
 EMSCRIPTEN_KEEPALIVE int taldrift_click(int id) {
   if (app == nullptr || id < 0 || id > static_cast<int>(taldrift::ControlId::ButOver)) return 0;
-  return app->Form().Click(static_cast<taldrift::ControlId>(id)) ? 1 : 0;
+  return app->Click(static_cast<taldrift::ControlId>(id)) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int taldrift_key(int code) { return app != nullptr ? app->Key(code) : 0; }
-
-EMSCRIPTEN_KEEPALIVE void taldrift_mouse_up() {
-  if (app != nullptr) app->Form().Form_MouseUp();
-}
 
 EMSCRIPTEN_KEEPALIVE void taldrift_set_name(const char* data, int length) {
   if (app != nullptr) app->SetName(Bytes(data, length));
@@ -230,16 +226,19 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty() {
 // does), 2: the flight log.
 EMSCRIPTEN_KEEPALIVE void taldrift_set_aid(int which, int on) {
   if (app == nullptr) return;
-  taldrift::Form1& form = app->Form();
+  taldrift::FlightEvents& events = app->Events();
+  // As in the desktop window, a switch that changes nothing is not sent.
+  const taldrift::AidSwitches& aids = app->Form().Aids();
+  const bool wanted = on != 0;
   switch (which) {
     case 0:
-      form.SetVectors(on != 0);
+      if (aids.Vectors != wanted) events.SetVectors(wanted);
       break;
     case 1:
-      form.SetTrueAngles(on != 0);
+      if (aids.TrueAngles != wanted) events.SetTrueAngles(wanted);
       break;
     case 2:
-      form.SetLogShown(on != 0);
+      if (aids.Log != wanted) events.SetLogShown(wanted);
       break;
     default:
       break;

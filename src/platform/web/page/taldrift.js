@@ -1018,7 +1018,6 @@ var TaldriftPage = (function () {
     WatchSize();
     WatchHelp();
     window.addEventListener('keydown', OnKeyDown, true);
-    canvas.addEventListener('pointerup', () => Run(() => asm._taldrift_mouse_up()));
     // A picture the browser dropped (a tab long in the background, a lost
     // context) is shown again from the game's retained pixels; the game's own
     // repaint does not run for it.

@@ -1,12 +1,12 @@
-#include "platform/headless/flight_record.h"
+#include "session/flight_record.h"
 
 #include <fstream>
 #include <iterator>
 #include <type_traits>
 #include <variant>
 
-#include "platform/headless/json_text.h"
-#include "result/result.h"
+#include "session/json_text.h"
+#include "taldrift/result_rules.h"
 
 namespace taldrift {
 

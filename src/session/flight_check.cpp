@@ -1,11 +1,11 @@
-#include "platform/headless/flight_check.h"
+#include "session/flight_check.h"
 
 #include <set>
 
-#include "platform/headless/flight_replay.h"
-#include "platform/headless/json_text.h"
-#include "result/result.h"
+#include "session/flight_replay.h"
+#include "session/json_text.h"
 #include "taldrift/flight_state.h"
+#include "taldrift/result_rules.h"
 #include "taldrift/utf8.h"
 
 namespace taldrift {

@@ -1,4 +1,4 @@
-#include "platform/raster/raster.h"
+#include "raster/raster.h"
 
 #include <cstddef>
 #include <cstring>

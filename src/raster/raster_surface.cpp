@@ -1,4 +1,4 @@
-#include "platform/raster/raster_surface.h"
+#include "raster/raster_surface.h"
 
 #include <cstddef>
 #include <cstring>

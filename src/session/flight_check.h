@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/flight_record.h"
+#include "session/flight_record.h"
 
 namespace taldrift {
 

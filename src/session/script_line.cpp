@@ -1,4 +1,4 @@
-#include "platform/headless/script_line.h"
+#include "session/script_line.h"
 
 #include <charconv>
 #include <cmath>

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/headless/blind_surface.h"
-#include "platform/headless/flight_events.h"
-#include "platform/headless/flight_record.h"
-#include "platform/headless/recording_help_viewer.h"
+#include "session/blind_surface.h"
+#include "session/flight_events.h"
+#include "session/flight_record.h"
+#include "session/recording_help_viewer.h"
 #include "taldrift/form1.h"
 #include "taldrift/std_random.h"
 #include "taldrift/surface.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/flight_events.h"
-#include "platform/headless/script_line.h"
+#include "session/flight_events.h"
+#include "session/script_line.h"
 #include "taldrift/form1.h"
 
 namespace taldrift {

@@ -1,4 +1,4 @@
-#include "platform/headless/flight_replay.h"
+#include "session/flight_replay.h"
 
 #include <variant>
 

@@ -1,4 +1,4 @@
-#include "platform/headless/flight_events.h"
+#include "session/flight_events.h"
 
 #include <type_traits>
 #include <variant>
@@ -64,6 +64,10 @@ void FlightEvents::SetTrueAngles(bool on) {
   form_.SetTrueAngles(on);
   Write(on ? "proportions on" : "proportions off");
 }
+
+void FlightEvents::SetVectors(bool on) { form_.SetVectors(on); }
+
+void FlightEvents::SetLogShown(bool on) { form_.SetLogShown(on); }
 
 void FlightEvents::Resize() {
   form_.Form_Resize();

@@ -1,4 +1,4 @@
-#include "platform/headless/json_text.h"
+#include "session/json_text.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/headless/recording_random.h"
+#include "session/recording_random.h"
 
 namespace taldrift {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/flight_recorder.h"
-#include "platform/headless/recording_random.h"
-#include "platform/headless/script_line.h"
+#include "session/flight_recorder.h"
+#include "session/recording_random.h"
+#include "session/script_line.h"
 #include "taldrift/form1.h"
 #include "taldrift/random_source.h"
 #include "taldrift/std_random.h"
@@ -41,6 +41,10 @@ class FlightEvents {
   void Type(std::string_view text);
   // The true-angles mapping on or off; the picture is drawn again.
   void SetTrueAngles(bool on);
+  // The vectors and the flight log on or off. They show the flight and change
+  // nothing of it, so a record holds neither.
+  void SetVectors(bool on);
+  void SetLogShown(bool on);
 
   Form1& Form() { return form_; }
 

@@ -1,4 +1,4 @@
-#include "platform/headless/flight_recorder.h"
+#include "session/flight_recorder.h"
 
 #include "taldrift/number_text.h"
 

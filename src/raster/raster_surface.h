@@ -42,7 +42,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/raster/raster.h"
+#include "raster/raster.h"
 #include "taldrift/surface.h"
 
 namespace taldrift {
@@ -68,12 +68,10 @@ class RasterSurface final : public Surface {
 
   void SetClip(raster::PixelRect clip);
   void ResetClip();
-  raster::PixelRect Clip() const { return clip_; }
 
   Colour BackColor() const { return back_; }
 
   void SetPartialRedraw(bool on);
-  bool PartialRedraw() const { return partial_; }
   // Segments skipped because their pixels were known to hold their colour already,
   // since the surface was made; for tests and benchmarks.
   std::uint64_t SkippedSegments() const { return skipped_; }

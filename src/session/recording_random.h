@@ -2,7 +2,7 @@
 // A random source in front of the game's own that hands every number it
 // gives out to the flight's recorder.
 
-#include "platform/headless/flight_recorder.h"
+#include "session/flight_recorder.h"
 #include "taldrift/random_source.h"
 
 namespace taldrift {
