@@ -75,6 +75,14 @@ FlightResult ResultOf(const Form1& form) {
   return result;
 }
 
+std::string ShownCode(const Controls& c) {
+  const std::string& caption = c.LabOver[2].Caption;
+  if (caption.size() <= kCodeCaption.size() ||
+      caption.compare(0, kCodeCaption.size(), kCodeCaption))
+    return {};
+  return caption.substr(kCodeCaption.size());
+}
+
 Claims ClaimsOf(const FlightResult& result) {
   Claims claims = {
       {"pilot", result.pilot},

@@ -39,6 +39,10 @@ struct FlightResult {
 
 FlightResult ResultOf(const Form1& form);
 
+// The code the results panel shows, for Copy code; empty when none has been
+// made.
+std::string ShownCode(const Controls& c);
+
 // What the header claims about a flight, in the order it writes them: pilot,
 // result, time and fuel; for a complete flight also score, rating and code.
 using Claims = std::vector<std::pair<std::string, std::string>>;

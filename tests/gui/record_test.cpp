@@ -30,10 +30,10 @@
 #include "gui_support.h"
 #include "platform/headless/replay_output.h"
 #include "platform/qt/main_window.h"
-#include "platform/qt/replay_session.h"
 #include "record_support.h"
 #include "session/flight_check.h"
 #include "session/flight_record.h"
+#include "session/replay_session.h"
 #include "session/script_line.h"
 
 namespace taldrift {

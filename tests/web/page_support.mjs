@@ -56,10 +56,12 @@ export const kPalette = [kBlack, kWhite, kBeam, kShip, kTrail, 0xff0000, 0xff4b0
 
 // Code that runs in the page before its own script: the start hook, and the
 // probe the tests read the canvas with. Anything the page logs as an error, or
-// throws, is collected and fails the test.
-function Prelude(hook) {
+// throws, is collected and fails the test. The session another test left in
+// the browser's storage is cleared, unless the test keeps it (a reload).
+function Prelude(hook, keepStorage) {
   return `
     window.TaldriftTestHook = ${JSON.stringify(hook)};
+    if (!${keepStorage}) localStorage.clear();
     window.TaldriftProbe = {
       // Counts of every colour on the canvas, and of the ship's colour in a
       // box of device pixels.
@@ -105,7 +107,7 @@ function Prelude(hook) {
 // A new tab on the page from disk, with its errors watched.
 export async function OpenPage(browser,
                                { hook = {}, width = 1280, height = 800, ratio = 1, url = pageUrl,
-                                 prelude = '', hasTouch = false } = {}) {
+                                 prelude = '', hasTouch = false, keepStorage = false } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('console', (m) => {
@@ -118,7 +120,7 @@ export async function OpenPage(browser,
     if (r.url() !== url && !r.url().startsWith('data:')) errors.push('request: ' + r.url());
   });
   await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch });
-  await page.evaluateOnNewDocument(Prelude(hook) + prelude);
+  await page.evaluateOnNewDocument(Prelude(hook, keepStorage) + prelude);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => performance.getEntriesByName('taldrift-first-frame').length > 0);
   return { page, errors };

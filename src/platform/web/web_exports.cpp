@@ -5,6 +5,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/web/aid_view.h"
 #include "platform/web/control_view.h"
 #include "platform/web/running_app.h"
+#include "session/flight_record.h"
 #include "taldrift/layout.h"
 
 using taldrift::ControlView;
@@ -26,6 +28,7 @@ std::unique_ptr<WebApp> app;
 std::string text;
 std::int32_t changed[4];
 std::vector<double> numbers;
+std::string replay_error;
 
 const char* Give(std::string_view value) {
   text.assign(value);
@@ -41,7 +44,7 @@ const taldrift::ControlDesign* Row(int index) {
 std::optional<ControlView> View(int index) {
   const taldrift::ControlDesign* row = Row(index);
   if (app == nullptr || row == nullptr) return std::nullopt;
-  return taldrift::ViewOf(app->Ctl(), row->Name);
+  return taldrift::ViewOf(app->ShownForm().Ctl(), row->Name);
 }
 
 std::string Bytes(const char* data, int length) {
@@ -152,7 +155,7 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_take_help_request() {
 // --- The controls -----------------------------------------------------------------
 
 EMSCRIPTEN_KEEPALIVE const char* taldrift_form_caption() {
-  return Give(app != nullptr ? std::string_view(app->Ctl().Form.Caption) : "Taldrift");
+  return Give(app != nullptr ? std::string_view(app->ShownForm().Ctl().Form.Caption) : "Taldrift");
 }
 
 // Bits: 1 visible, 2 enabled, 4 the default button, 8 has colours.
@@ -225,7 +228,8 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty() {
 // which 0: the vectors, 1: true angles (which redraws the picture, as a resize
 // does), 2: the flight log.
 EMSCRIPTEN_KEEPALIVE void taldrift_set_aid(int which, int on) {
-  if (app == nullptr) return;
+  // True angles redraws the page's own flight, which a replay covers.
+  if (app == nullptr || (app->Replaying() && which == 1)) return;
   taldrift::FlightEvents& events = app->Events();
   // As in the desktop window, a switch that changes nothing is not sent.
   const taldrift::AidSwitches& aids = app->Form().Aids();
@@ -277,6 +281,68 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_log_rows(int from) {
 EMSCRIPTEN_KEEPALIVE const char* taldrift_log_csv() {
   return Give(app != nullptr ? taldrift::LogCsv(app->Form().Log())
                              : taldrift::LogCsvHeader() + "\n");
+}
+
+// --- Flight records ---------------------------------------------------------------
+
+EMSCRIPTEN_KEEPALIVE int taldrift_started() {
+  return app != nullptr && app->Form().Started() ? 1 : 0;
+}
+
+// The session's record as Save flight writes it, dated `date` (UTF-8).
+EMSCRIPTEN_KEEPALIVE const char* taldrift_record_text(const char* date, int length) {
+  return Give(app != nullptr ? app->RecordText(Bytes(date, length)) : std::string());
+}
+
+// Grows with every event recorded: the page stores the record again when it
+// has changed.
+EMSCRIPTEN_KEEPALIVE double taldrift_record_length() {
+  return app != nullptr ? static_cast<double>(app->RecordLength()) : 0;
+}
+
+// 1 when the record could be opened again: within a record's limits.
+EMSCRIPTEN_KEEPALIVE int taldrift_record_fits() {
+  if (app == nullptr) return 0;
+  const std::string record = app->RecordText("unknown");
+  const auto lines = static_cast<std::size_t>(std::count(record.begin(), record.end(), '\n'));
+  return record.size() <= taldrift::kMaxRecordBytes && lines <= taldrift::kMaxRecordLines ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int taldrift_flight_under_way() {
+  return app != nullptr && app->FlightUnderWay() ? 1 : 0;
+}
+
+// The code the results panel shows (the replay's in a replay), or "".
+EMSCRIPTEN_KEEPALIVE const char* taldrift_shown_code() {
+  return Give(app != nullptr ? taldrift::ShownCode(app->ShownForm().Ctl()) : std::string());
+}
+
+// Opens a saved flight's bytes as a replay: the number of its seconds, or 0
+// when the file is refused (taldrift_replay_error then says why).
+EMSCRIPTEN_KEEPALIVE int taldrift_replay_open(const char* data, int length) {
+  if (app == nullptr) return 0;
+  const std::optional<taldrift::RecordError> error = app->OpenReplay(Bytes(data, length), "");
+  replay_error = error ? taldrift::ErrorText(*error) : std::string();
+  return error ? 0 : app->Replay()->Count();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* taldrift_replay_error() { return Give(replay_error); }
+
+EMSCRIPTEN_KEEPALIVE int taldrift_replaying() { return app != nullptr && app->Replaying() ? 1 : 0; }
+
+// Shows the replay's second at `index`; returns the second shown.
+EMSCRIPTEN_KEEPALIVE int taldrift_replay_seek(int index) {
+  if (app == nullptr || !app->Replaying()) return 0;
+  app->SeekReplay(index);
+  return app->Replay()->Index();
+}
+
+EMSCRIPTEN_KEEPALIVE int taldrift_replay_index() {
+  return app != nullptr && app->Replaying() ? app->Replay()->Index() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void taldrift_replay_leave() {
+  if (app != nullptr) app->LeaveReplay();
 }
 
 }  // extern "C"
