@@ -235,10 +235,11 @@ run_page_tests() {
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   local status=0
   TALDRIFT_PAGE="$PAGE" TALDRIFT_TEST_PAGE="$TEST_PAGE" \
+    TALDRIFT_CHECK=build/src/platform/headless/taldrift-check \
     TALDRIFT_REPLAY=build/src/platform/headless/taldrift-replay \
     node --test-reporter=dot --test-reporter-destination=stdout \
     --test-reporter=tap --test-reporter-destination="$WORK/page.tap" tests/web/page_test.mjs \
-    tests/web/page_help_test.mjs \
+    tests/web/page_help_test.mjs tests/web/records_test.mjs \
     || status=1
   # The dot reporter keeps the log short; a failure is shown whole from the TAP file.
   [ "$status" -eq 0 ] || grep -A 30 '^ *not ok' "$WORK/page.tap" | head -n 200

@@ -1451,7 +1451,9 @@ var TaldriftPage = (function () {
         // The storage is refused now: there is nothing left to forget.
       }
     };
-    const bytes = () => encoder.encode(kept.record);
+    // Dated when it was last kept, as it would have been saved then.
+    const bytes = () => encoder.encode(
+      kept.record.replace(/^# date: unknown$/m, '# date: ' + RecordDate(new Date(kept.when))));
     const box = RecordsBox(
       'Your last flight', 'The flight of your last visit was not saved. Open it as a replay, ' +
       'or save it to a file?',
