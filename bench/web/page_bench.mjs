@@ -2,7 +2,9 @@
 // a burn command including showing the picture, the same flight with every aid
 // on (the triangle, true angles and the live flight log with its plot), a full redraw of a 500-entry
 // flight against a clear, the time from opening the file to the first frame,
-// and the size of taldrift.html. A benchmark, not a test: it prints its
+// what keeping the session's record in the browser adds to a command, opening
+// a 500-second record to its first replay frame at 1920 x 1080, and the size of
+// taldrift.html. A benchmark, not a test: it prints its
 // figures beside the targets and exits 1 when one is missed.
 //
 //   (cd tests/web && npm ci) && node bench/web/page_bench.mjs [--json FILE]
@@ -14,7 +16,7 @@ import { statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { LaunchBrowser, OpenPage, pageFile, root } from '../../tests/web/page_support.mjs';
+import { LaunchBrowser, OpenPage, handedOutUrl, pageFile, root } from '../../tests/web/page_support.mjs';
 
 const benchUrl = pathToFileURL(path.resolve(
   root, process.env.TALDRIFT_BENCH_PAGE || 'build-wasm/src/platform/web/taldrift-bench.html')).href;
@@ -28,6 +30,13 @@ const kLoads = 10;
 // What the triangle and true angles may add to a command, and the most a new
 // entry of the log (its row and plot) may take.
 const kAidsMs = 1;
+// What keeping the record in the browser may add to a command, and the most
+// opening a 500-second record to its first replay frame may take.
+const kRecordMs = 0.5;
+const kReplayFrameMs = 200;
+// Storage that refuses, as in a private window: the page keeps no record.
+const kNoStorage = `Object.defineProperty(window, 'localStorage', {
+  get() { throw new DOMException('refused', 'SecurityError'); } });`;
 
 function Median(values) {
   const v = [...values].sort((a, b) => a - b);
@@ -113,8 +122,9 @@ function TimeRedraw(repeats) {
   return result;
 }
 
-async function Screen(browser, width, height, ratio, aids = false) {
-  const opened = await OpenPage(browser, { url: benchUrl, width, height, ratio,
+async function Screen(browser, width, height, ratio, aids = false, prelude = '') {
+  const opened = await OpenPage(browser, { url: benchUrl, width, height, ratio, prelude,
+                                           keepStorage: prelude !== '',
                                            hook: { random: [0.1, 0.1] } });
   const { page } = opened;
   if (aids) {
@@ -161,7 +171,8 @@ async function FirstFrames(browser) {
   const marks = [];
   const shown = [];
   for (let i = 0; i < kLoads; ++i) {
-    const opened = await OpenPage(browser, { width: 3840, height: 2160, prelude: kFrameWatch });
+    const opened = await OpenPage(browser, { url: handedOutUrl, width: 3840, height: 2160,
+                                             prelude: kFrameWatch });
     await opened.page.waitForFunction(() => window.TaldriftShownAt !== undefined);
     const [ready, mark, frame] = await opened.page.evaluate(() => [
       performance.getEntriesByName('taldrift-ready')[0].startTime,
@@ -175,9 +186,60 @@ async function FirstFrames(browser) {
            ready: Median(readies) };
 }
 
+// The record of the 500-second flight, as the page saves it.
+async function LongRecord(browser) {
+  const opened = await OpenPage(browser, { url: benchUrl, width: 1920, height: 1080,
+                                           hook: { random: [0.1, 0.1] } });
+  await opened.page.click('[data-name="ButOk(0)"]');
+  const record = await opened.page.evaluate((names) => {
+    for (const name of names) document.querySelector(`[data-name="${name}"]`).click();
+    const ptr = Module._taldrift_record_text(0, 0);
+    return Array.from(HEAPU8.slice(ptr, ptr + Module._taldrift_text_length()));
+  }, FullFlight());
+  await opened.page.close();
+  if (opened.errors.length) throw new Error(opened.errors.join('\n'));
+  return record;
+}
+
+// A fresh page at 1920 x 1080: the record dropped on it, to the first replay
+// frame on the canvas (the page's mark) and the next frame the browser draws.
+async function ReplayFrames(browser, record) {
+  const marks = [];
+  const shown = [];
+  let seconds = 0;
+  for (let i = 0; i < kLoads; ++i) {
+    const opened = await OpenPage(browser, { url: handedOutUrl, width: 1920, height: 1080 });
+    const times = await opened.page.evaluate((bytes) => new Promise((resolve) => {
+      const data = new DataTransfer();
+      data.items.add(new File([new Uint8Array(bytes)], 'long.taldrift'));
+      new PerformanceObserver((list, observer) => {
+        const mark = list.getEntriesByName('taldrift-replay-frame')[0];
+        if (!mark) return;
+        observer.disconnect();
+        requestAnimationFrame((t) => resolve({
+          mark: mark.startTime - t0, shown: t - t0,
+          where: document.querySelector('.replay-where').textContent,
+        }));
+      }).observe({ entryTypes: ['mark'] });
+      const t0 = performance.now();
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
+    }), record);
+    marks.push(times.mark);
+    shown.push(times.shown);
+    seconds = Number(times.where.split(' / ')[1]);
+    await opened.page.close();
+    if (opened.errors.length) throw new Error(opened.errors.join('\n'));
+  }
+  if (seconds < 500) throw new Error(`the replay has ${seconds} seconds`);
+  return { median: Median(shown), max: Math.max(...shown), mark: Median(marks), seconds };
+}
+
 const browser = await LaunchBrowser();
 const screens = [await Screen(browser, 3840, 2160, 1), await Screen(browser, 1920, 1080, 2)];
 const withAids = await Screen(browser, 3840, 2160, 1, true);
+const unkept = await Screen(browser, 3840, 2160, 1, false, kNoStorage);
+const record = await LongRecord(browser);
+const replay = await ReplayFrames(browser, record);
 const first = await FirstFrames(browser);
 await browser.close();
 const bytes = statSync(pageFile).size;
@@ -205,6 +267,14 @@ check('what the triangle and true angles add to a command',
 check('the flight log: a new entry\'s row and plot, laid out (up to 500 entries)',
       `median ${f(withAids.logMedian)}, max ${f(withAids.logMax)}`, `< ${f(kAidsMs)}`,
       withAids.logMax < kAidsMs);
+const recordCost = screens[0].commandMedian - unkept.commandMedian;
+check('what keeping the record in the browser adds to a command (3840 x 2160)',
+      `${f(recordCost)} (median command ${f(screens[0].commandMedian)} against ` +
+      `${f(unkept.commandMedian)} with the storage refused)`, `<= ${f(kRecordMs)}`,
+      recordCost <= kRecordMs);
+check(`opening a ${replay.seconds}-second record (${record.length} bytes) to its first replay frame ` +
+      '(1920 x 1080)', `median ${f(replay.median)}, max ${f(replay.max)} (drawn ${f(replay.mark)}, ` +
+      'median)', `<= ${kReplayFrameMs} ms`, replay.max <= kReplayFrameMs);
 check('opening the file to the first frame (3840 x 2160)',
       `median ${f(first.median)}, max ${f(first.max)} (program loaded ${f(first.ready)}, ` +
       `picture handed over ${f(first.mark)}, medians)`,
@@ -216,5 +286,5 @@ console.log('| Target | Figure | Limit | |');
 console.log('|---|---|---|---|');
 for (const r of rows) console.log(`| ${r.what} | ${r.figure} | ${r.target} | ${r.ok ? 'met' : '**missed**'} |`);
 const json = process.argv.indexOf('--json');
-if (json > 0) writeFileSync(process.argv[json + 1], JSON.stringify({ screens, withAids, first, bytes }, null, 2));
+if (json > 0) writeFileSync(process.argv[json + 1], JSON.stringify({ screens, withAids, unkept, replay, first, bytes }, null, 2));
 process.exit(rows.every((r) => r.ok) ? 0 : 1);

@@ -1204,6 +1204,8 @@ var TaldriftPage = (function () {
     records.fileName = name;
     BeginReplayBar(name, count);
     Present(true);
+    // The replay's first second is on the canvas; the benchmark times it.
+    performance.mark('taldrift-replay-frame');
     return true;
   }
 
