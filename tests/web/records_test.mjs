@@ -254,14 +254,18 @@ describe('save, open and replay', () => {
     const time = (await Control(page, 'LabTime')).text;
     const before = await page.evaluate(() => window.TaldriftSeen());
     const bad = path.join(root, 'tests/replay/records/bad/eve-malformed.taldrift');
-    // Asked first, as a flight is under way; Cancel keeps it.
+    // Asked first, as a flight is under way; the question takes the keys (a
+    // command letter flies nothing), Escape cancels and keeps the flight.
     await PickFile(page, bad);
     await Box(page);
-    await Answer(page, 'RecordsCancel');
+    await page.keyboard.press('a');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$('.records-box'), null);
     assert.equal((await Control(page, 'LabTime')).text, time);
+    // Enter presses the focused Open.
     await PickFile(page, bad);
     await Box(page);
-    await Answer(page, 'RecordsYes');
+    await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.querySelector('.records-box [data-name="RecordsOk"]'));
     const message = await Box(page);
     assert.match(message.text, /^eve-malformed\.taldrift is not a flight file that can be replayed:\nline \d+: /);

@@ -548,7 +548,7 @@ var TaldriftPage = (function () {
   // Key preview: every key pressed in the window reaches Form_KeyPress before
   // the element that has the focus, which does not get a key the game discards.
   function OnKeyDown(event) {
-    if (!running || HelpLayer().contains(event.target)) return;
+    if (!running || HelpLayer().contains(event.target) || RecordsOwnKey(event)) return;
     const aid = AidOfKey(event);
     if (aid !== null) {
       event.preventDefault();
@@ -1009,6 +1009,14 @@ var TaldriftPage = (function () {
     if (code) code.element.classList.add('selectable');
   }
 
+  // Keys typed in a question or notice, or on the replay's bar, are theirs
+  // (Enter and Space press their buttons); none reaches the game.
+  function RecordsOwnKey(event) {
+    const target = event.target;
+    return target instanceof Element &&
+           (target.closest('.records-box') !== null || target.closest('#replay-bar') !== null);
+  }
+
   // Ctrl+S and Ctrl+O are the page's, wherever the focus is, as on the desktop;
   // the browser's own Save and Open do not run.
   function OnRecordsKey(event) {
@@ -1345,7 +1353,13 @@ var TaldriftPage = (function () {
       event.stopPropagation();
       if (event.key === 'Escape') made[made.length - 1].click();
     });
-    if (made.length > 0) made[0].focus();
+    // Once the event that brought it up is over, as a panel takes the focus.
+    if (made.length > 0) {
+      made[0].focus();
+      setTimeout(() => {
+        if (box.isConnected) made[0].focus();
+      }, 0);
+    }
     return box;
   }
 
@@ -1436,7 +1450,8 @@ var TaldriftPage = (function () {
       else storage.removeItem(kKeptKey);
       return kept;
     } catch (e) {
-      StorageRefused();
+      // Said once the program runs.
+      records.storage = false;
       return null;
     }
   }
@@ -1444,6 +1459,7 @@ var TaldriftPage = (function () {
   // The kept record is offered as a replay or a download; otherwise the
   // start-up is as ever.
   function OfferKeptSession(kept) {
+    if (!records.storage) StorageRefused();
     if (kept === null) return;
     const fileName = RecordFileName(kept.name || '', new Date(kept.when));
     const forget = () => {
