@@ -228,7 +228,7 @@ check_deb() {
 PAGE=build-wasm/src/platform/web/taldrift.html
 TEST_PAGE=build-wasm/src/platform/web/taldrift-test.html
 
-# The page in Debian's Chromium (tests/web/page_test.mjs), with puppeteer-core
+# The page in Debian's Chromium (tests/web/*_test.mjs), with puppeteer-core
 # from the lockfile; the native driver of the normal build is what its flights
 # are held against. Its counts are the test runner's.
 run_page_tests() {
@@ -238,8 +238,7 @@ run_page_tests() {
     TALDRIFT_CHECK=build/src/platform/headless/taldrift-check \
     TALDRIFT_REPLAY=build/src/platform/headless/taldrift-replay \
     node --test-reporter=dot --test-reporter-destination=stdout \
-    --test-reporter=tap --test-reporter-destination="$WORK/page.tap" tests/web/page_test.mjs \
-    tests/web/page_help_test.mjs tests/web/records_test.mjs \
+    --test-reporter=tap --test-reporter-destination="$WORK/page.tap" tests/web/*_test.mjs \
     || status=1
   # The dot reporter keeps the log short; a failure is shown whole from the TAP file.
   [ "$status" -eq 0 ] || grep -A 30 '^ *not ok' "$WORK/page.tap" | head -n 200

@@ -1,5 +1,6 @@
 #include "session/flight_check.h"
 
+#include <algorithm>
 #include <set>
 
 #include "session/flight_replay.h"
@@ -40,15 +41,22 @@ bool IsDigitLetter(char32_t c) {
 }  // namespace
 
 CheckedFlight CheckFlight(const FlightRecord& record) {
-  BlindSurface surface;
-  FlightReplay replay(record, surface,
-                      [&surface](double width, double height) { surface.SetSize(width, height); });
-  replay.RunToEnd();
-
+  const std::vector<SessionFlight> flights = SessionFlights(record);
+  const bool named = FindClaim(record.claims, "flight") != nullptr;
+  const std::size_t reported = named ? ReportedFlight(flights) : flights.size() - 1;
   CheckedFlight checked;
-  checked.replayed = ResultOf(replay.Form());
+  checked.flights = flights.size();
+  checked.moves = flights[reported].moves;
+  checked.replayed = flights[reported].result;
+  if (!named) checked.replayed.pilot = flights[reported].nameBoxText;
   checked.verdict = checked.replayed.result;
-  for (const auto& [key, value] : ClaimsOf(checked.replayed)) {
+  Claims claims = ClaimsOf(checked.replayed);
+  if (named) claims.emplace_back("flight", FlightClaim(reported, flights.size()));
+  // The outcome first: a flight that ends otherwise than claimed differs in
+  // its other results too, and the outcome is what matters.
+  std::stable_partition(claims.begin(), claims.end(),
+                        [](const auto& claim) { return claim.first == "result"; });
+  for (const auto& [key, value] : claims) {
     const std::string* claimed = FindClaim(record.claims, key);
     if (claimed == nullptr) {
       checked.verdict = "altered";
@@ -56,10 +64,13 @@ CheckedFlight CheckFlight(const FlightRecord& record) {
           key + ": the header claims nothing, the replay gives " + QuotedLine(value);
       break;
     }
-    if (*claimed != value) {
+    if (*claimed != Trimmed(value)) {
       checked.verdict = "altered";
       checked.difference = key + ": the header says " + QuotedLine(*claimed) +
                            ", the replay gives " + QuotedLine(value);
+      if (key == "result" && checked.replayed.result != "complete") {
+        checked.difference += " at " + std::to_string(checked.replayed.time) + " s";
+      }
       break;
     }
   }
@@ -117,6 +128,21 @@ CodeReading ReadCode(std::string_view code, std::string_view name) {
   }
   reading.scores.assign(scores.begin(), scores.end());
   return reading;
+}
+
+std::string TypedCode(std::string_view typed) {
+  std::vector<char32_t> chars = DecodeUtf8(typed);
+  const auto blank = [](char32_t c) { return c == U' ' || c == U'\t' || c == 0xA0; };
+  while (!chars.empty() && blank(chars.back())) chars.pop_back();
+  std::size_t first = 0;
+  while (first < chars.size() && blank(chars[first])) ++first;
+  std::string code;
+  for (std::size_t k = first; k < chars.size(); ++k) {
+    const char32_t c = chars[k];
+    const bool dash = (c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE63 || c == 0xFF0D;
+    AppendUtf8(code, dash ? U'-' : UpperChar(c));
+  }
+  return code;
 }
 
 std::string ScoreRuns(const std::vector<long>& scores) {

@@ -13,13 +13,19 @@
 namespace taldrift {
 
 struct CheckedFlight {
-  // The flight as the replay gives it.
+  // The flight reported, as the replay gives it: the one the header's
+  // claims describe (see ReportedFlight; the last for a record without a
+  // `flight` claim).
   FlightResult replayed;
+  // How many flights the session holds.
+  std::size_t flights = 0;
+  // The reported flight's draws and commands (SessionFlight::moves).
+  std::string moves;
   // "complete", "crashed", "unfinished", or "altered" when the header claims
   // something the replay does not give.
   std::string verdict;
-  // For "altered": the first claim that differs, as "score: the header says
-  // 2000, the replay gives 1815".
+  // For "altered": the first claim that differs, the result before the
+  // others, as "score: the header says 2000, the replay gives 1815".
   std::string difference;
 };
 
@@ -38,6 +44,11 @@ struct CodeReading {
 };
 
 CodeReading ReadCode(std::string_view code, std::string_view name);
+
+// A code as a teacher types it from a pupil's note, in the form ReadCode
+// reads: without blanks at either end, in capitals, with every dash or minus
+// sign made "-".
+std::string TypedCode(std::string_view typed);
 
 // Scores as ascending runs: "41, 45, 81, 85" or "10000-10009, 30000-30009".
 std::string ScoreRuns(const std::vector<long>& scores);

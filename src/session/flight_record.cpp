@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "session/flight_replay.h"
 #include "session/json_text.h"
 #include "taldrift/result_rules.h"
 
@@ -14,6 +15,20 @@ namespace {
 
 constexpr std::string_view kNoCode = "none";
 constexpr std::string_view kClaimSeparator = ": ";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t";
+
+// The fault of a record's first line that names a format this program does
+// not read; empty when it reads it.
+std::string FormatFault(std::string_view line) {
+  if (line.substr(0, kRecordHeader.size()) != kRecordHeader) return {};
+  const std::string_view number = Trimmed(line.substr(kRecordHeader.size()));
+  const bool digits = !number.empty() && number.size() < 6 &&
+                      number.find_first_not_of("0123456789") == std::string_view::npos;
+  if (digits && std::stoi(std::string(number)) <= kRecordFormat) return {};
+  return "a record of format " + std::string(number).substr(0, 20) +
+         ", and this program reads format " + std::to_string(kRecordFormat) + " and older";
+}
 
 // Events a record may hold: those of a flight. The driver's printing events
 // and `seed` (a record holds every number drawn) have no place in one.
@@ -44,16 +59,23 @@ std::string ResultWord(const Form1& form) {
 std::optional<std::pair<std::string, std::string>> ClaimLine(std::string_view line) {
   if (line.substr(0, kClaimPrefix.size()) != kClaimPrefix) return std::nullopt;
   line.remove_prefix(kClaimPrefix.size());
-  const std::size_t colon = line.find(kClaimSeparator);
+  // The blank after the colon may have been trimmed with an empty value.
+  const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon == 0) return std::nullopt;
   const std::string_view key = line.substr(0, colon);
   for (char c : key) {
     if (c < 'a' || c > 'z') return std::nullopt;
   }
-  return std::make_pair(std::string(key), std::string(line.substr(colon + kClaimSeparator.size())));
+  return std::make_pair(std::string(key), std::string(Trimmed(line.substr(colon + 1))));
 }
 
 }  // namespace
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
 
 FlightResult ResultOf(const Form1& form) {
   const FlightState& fs = form.State();
@@ -83,6 +105,10 @@ std::string ShownCode(const Controls& c) {
   return caption.substr(kCodeCaption.size());
 }
 
+std::string FlightClaim(std::size_t index, std::size_t count) {
+  return std::to_string(index + 1) + " of " + std::to_string(count);
+}
+
 Claims ClaimsOf(const FlightResult& result) {
   Claims claims = {
       {"pilot", result.pilot},
@@ -100,10 +126,20 @@ Claims ClaimsOf(const FlightResult& result) {
 
 std::string RecordText(const Form1& form, const FlightRecorder& recorder, std::string_view date) {
   std::string text;
-  AppendScriptLine(text, "# Taldrift flight record, format " + std::to_string(kRecordFormat));
+  AppendScriptLine(text, std::string(kRecordHeader) + std::to_string(kRecordFormat));
   AppendScriptLine(text, "# program: taldrift " TALDRIFT_VERSION);
   AppendScriptLine(text, "# date: " + std::string(date));
-  for (const auto& [key, value] : ClaimsOf(ResultOf(form))) {
+  Claims claims;
+  if (const ReadRecordResult read = ReadFlightRecord(recorder.Body()); read.record) {
+    const std::vector<SessionFlight> flights = SessionFlights(*read.record);
+    const std::size_t reported = ReportedFlight(flights);
+    claims = ClaimsOf(flights[reported].result);
+    claims.emplace(claims.begin(), "flight", FlightClaim(reported, flights.size()));
+  } else {
+    // No events yet, or more than a record may hold.
+    claims = ClaimsOf(ResultOf(form));
+  }
+  for (const auto& [key, value] : claims) {
     AppendScriptLine(text, std::string(kClaimPrefix) + key + std::string(kClaimSeparator) + value);
   }
   text += recorder.Body();
@@ -128,6 +164,9 @@ ReadRecordResult ReadFlightRecord(std::string_view bytes) {
     result.error = {0, "larger than " + std::to_string(kMaxRecordBytes) + " bytes"};
     return result;
   }
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
   FlightRecord record;
   bool inHeader = true;
   int lineNo = 0;
@@ -147,6 +186,12 @@ ReadRecordResult ReadFlightRecord(std::string_view bytes) {
     }
     if (std::holds_alternative<script::Skip>(event)) {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (lineNo == 1) {
+        if (std::string fault = FormatFault(line); !fault.empty()) {
+          result.error = {lineNo, std::move(fault)};
+          return result;
+        }
+      }
       if (auto claim = ClaimLine(line);
           inHeader && claim && !FindClaim(record.claims, claim->first)) {
         record.claims.push_back(std::move(*claim));
@@ -160,8 +205,19 @@ ReadRecordResult ReadFlightRecord(std::string_view bytes) {
     inHeader = false;
     record.events.emplace_back(lineNo, std::move(event));
   }
+  if (record.events.empty()) {
+    result.error = {0, "no events of a flight: an empty file or a header alone"};
+    return result;
+  }
   result.record = std::move(record);
   return result;
+}
+
+bool IsRecordText(std::string_view bytes) {
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
+  return bytes.substr(0, kRecordHeader.size()) == kRecordHeader;
 }
 
 std::optional<std::string> ReadRecordFile(const std::string& path) {

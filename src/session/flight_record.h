@@ -18,7 +18,13 @@
 
 namespace taldrift {
 
-inline constexpr int kRecordFormat = 1;
+// The format a record's first line names. Format 2 added the `flight` claim:
+// which flight of the session the claims describe, and the pilot as the name
+// the code was made from; a record without it describes the session's last
+// flight, with the name box's text as the pilot.
+inline constexpr int kRecordFormat = 2;
+// A record's first line, before its format's number.
+inline constexpr std::string_view kRecordHeader = "# Taldrift flight record, format ";
 // Limits of a record that is read. A whole flight is a few hundred lines; a
 // session of many flights stays far below these.
 inline constexpr std::size_t kMaxRecordBytes = 2 * 1024 * 1024;
@@ -48,9 +54,17 @@ std::string ShownCode(const Controls& c);
 using Claims = std::vector<std::pair<std::string, std::string>>;
 Claims ClaimsOf(const FlightResult& result);
 
+// The claim of which flight of `count` is described: "2 of 3".
+std::string FlightClaim(std::size_t index, std::size_t count);
+
 // The whole record as Save flight writes it: the header, then every line the
-// recorder wrote. date: when it was saved, as the header shows it.
+// recorder wrote. The header's claims describe the flight the checker reports
+// (ReportedFlight). date: when it was saved, as the header shows it.
 std::string RecordText(const Form1& form, const FlightRecorder& recorder, std::string_view date);
+
+// Whether bytes begin as a record does: its first line, after a byte-order
+// mark that an editor may have put in front.
+bool IsRecordText(std::string_view bytes);
 
 struct RecordError {
   int line = 0;  // 0 when the fault is the file's as a whole
@@ -63,7 +77,8 @@ struct FlightRecord {
   // Every line that is an event, with its line number.
   std::vector<std::pair<int, ScriptEvent>> events;
   // The claims of the header block (the comment lines before the first event
-  // line), the first of each key; lines of other comments are left out.
+  // line), the first of each key, without blanks at either end; lines of
+  // other comments are left out.
   Claims claims;
 };
 
@@ -78,6 +93,9 @@ ReadRecordResult ReadFlightRecord(std::string_view bytes);
 // than a record may have, so that too large a file is found without reading
 // it whole). Nullopt when it cannot be read.
 std::optional<std::string> ReadRecordFile(const std::string& path);
+
+// text without blanks (spaces, tabs) at either end.
+std::string_view Trimmed(std::string_view text);
 
 // The claim under `key`, when the header makes it.
 const std::string* FindClaim(const Claims& claims, std::string_view key);

@@ -2,12 +2,32 @@
 
 #include <variant>
 
+#include "taldrift/flight_state.h"
+#include "taldrift/number_text.h"
+
 namespace taldrift {
 
 namespace {
 
 // The generator's seed for numbers a record does not hold.
 constexpr std::uint64_t kReplaySeed = 0;
+
+bool Ended(const Form1& form) {
+  const int status = form.State().FlightStatus;
+  return form.Started() && (status == kFinished || status == kCrashed);
+}
+
+// A command as the moves of a flight hold it; empty for the events that are
+// none (the window's size, a repaint, the name typed).
+std::string MoveOf(const ScriptEvent& event) {
+  if (const auto* click = std::get_if<script::Click>(&event)) {
+    return "click " + std::string(ButtonOf(click->control).name) + "\n";
+  }
+  if (const auto* key = std::get_if<script::Key>(&event)) {
+    return "key " + std::to_string(key->code) + "\n";
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -64,6 +84,67 @@ std::vector<std::size_t> ReplaySeconds(const FlightRecord& record) {
     seconds.push_back(replay.EventCount());
   }
   return seconds;
+}
+
+std::vector<SessionFlight> SessionFlights(const FlightRecord& record) {
+  BlindSurface surface;
+  FlightReplay replay(record, surface,
+                      [&surface](double width, double height) { surface.SetSize(width, height); });
+  std::vector<SessionFlight> flights(1);
+  std::string draws;  // drawn for the event that comes next
+  bool timePassed = false;
+  for (std::size_t k = 0; k < replay.EventCount() && !replay.Stopped(); ++k) {
+    const ScriptEvent& event = record.events[k].second;
+    if (const auto* random = std::get_if<script::Random>(&event)) {
+      for (double r : random->values) {
+        draws += ' ';
+        AppendShortest(draws, r);
+      }
+      replay.RunTo(k + 1);
+      continue;
+    }
+    const Form1& form = replay.Form();
+    const bool started = form.Started();
+    const int step = started ? form.State().StepNo : 0;
+    bool ended = Ended(form);
+    const bool hadCode = form.Ctl().LabOver[2].Caption.size() > kCodeCaption.size();
+    replay.RunTo(k + 1);
+    // A Restart begins a new flight: the time goes back, or a flight that
+    // had ended is under way again.
+    if (started && (form.State().StepNo < step || (ended && !Ended(form)))) {
+      if (!timePassed) flights.back().moves.clear();
+      flights.emplace_back();
+      ended = false;
+      timePassed = false;
+    }
+    SessionFlight& flight = flights.back();
+    if (!ended) {
+      flight.moves += "random" + draws + "\n" + MoveOf(event);
+      timePassed = timePassed || (started && form.State().StepNo > step);
+    }
+    draws.clear();
+    const bool hasCode = form.Ctl().LabOver[2].Caption.size() > kCodeCaption.size();
+    if (hasCode && !hadCode) flight.result.pilot = form.Ctl().TextOver.Text;
+    const std::string pilot = flight.result.pilot;
+    flight.result = ResultOf(form);
+    flight.nameBoxText = flight.result.pilot;
+    flight.result.pilot = hasCode ? pilot : std::string();
+  }
+  if (!timePassed) flights.back().moves.clear();
+  return flights;
+}
+
+std::size_t ReportedFlight(const std::vector<SessionFlight>& flights) {
+  std::size_t best = flights.size() - 1;
+  bool complete = false;
+  for (std::size_t k = 0; k < flights.size(); ++k) {
+    const FlightResult& r = flights[k].result;
+    if (r.result == "complete" && (!complete || r.score > flights[best].result.score)) {
+      best = k;
+      complete = true;
+    }
+  }
+  return best;
 }
 
 }  // namespace taldrift

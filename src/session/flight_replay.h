@@ -62,4 +62,27 @@ class FlightReplay {
 // where the results panel shows the pilot's name and code.
 std::vector<std::size_t> ReplaySeconds(const FlightRecord& record);
 
+// One flight of a record's session: from start-up or a Restart to the next
+// Restart or the record's end.
+struct SessionFlight {
+  // As the flight stood at its end. The pilot is the name its result code was
+  // made from, empty when it has none: the name box may have been emptied or
+  // typed over since.
+  FlightResult result;
+  // The name box's text at the flight's end, the pilot of a record written
+  // before the header named its flight.
+  std::string nameBoxText;
+  // The numbers the flight drew and the commands it was flown with, from its
+  // start to its end (the name typed afterwards left out), for finding two
+  // files that hold the same flight; empty when no time passed in it.
+  std::string moves;
+};
+
+// Every flight of the session a record holds, in order; at least one.
+std::vector<SessionFlight> SessionFlights(const FlightRecord& record);
+
+// The flight a record reports: the best complete flight (the highest score,
+// the first of equal ones), or the last flight when none is complete.
+std::size_t ReportedFlight(const std::vector<SessionFlight>& flights);
+
 }  // namespace taldrift

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -195,6 +196,7 @@ TEST_P(RecordedSessionTest, EveryRecordReplaysToTheWindowsFlight) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   auto window = OpenWindow(QSize(500 + Below(600), 400 + Below(400)));
+  std::optional<FlightResult> best;
   for (int flight = 0; flight < 4 && !HasFailure(); ++flight) {
     if (Below(2) == 0) {
       FlyTheCourse(*window, [&] {
@@ -214,9 +216,14 @@ TEST_P(RecordedSessionTest, EveryRecordReplaysToTheWindowsFlight) {
     ASSERT_TRUE(bytes.has_value());
     const ReadRecordResult read = ReadFlightRecord(*bytes);
     ASSERT_TRUE(read.record.has_value()) << ErrorText(read.error);
+    // The flight reported is the best complete one so far (every whole
+    // course scores the same: the first), else the window's last.
+    const FlightResult now = ResultOf(window->Form());
+    if (now.result == "complete" && (!best || now.score > best->score)) best = now;
+    const FlightResult& expected = best ? *best : now;
     const CheckedFlight checked = CheckFlight(*read.record);
-    EXPECT_EQ(checked.verdict, ResultOf(window->Form()).result) << checked.difference;
-    EXPECT_EQ(checked.replayed.code, ResultOf(window->Form()).code);
+    EXPECT_EQ(checked.verdict, expected.result) << checked.difference;
+    EXPECT_EQ(checked.replayed.code, expected.code);
   }
 }
 

@@ -115,8 +115,9 @@ TEST(RecordEventTest, TheHeaderNamesTheProgramThePilotAndTheResult) {
   const FlightRecord read = Read(record);
   const std::string code = *FindClaim(read.claims, "code");
   EXPECT_EQ(record.substr(0, record.find("random")),
-            "# Taldrift flight record, format 1\n# program: taldrift " TALDRIFT_TEST_VERSION
-            "\n# date: unknown\n# pilot: Ann\n# result: complete\n# time: 228\n# fuel: 95\n"
+            "# Taldrift flight record, format 2\n# program: taldrift " TALDRIFT_TEST_VERSION
+            "\n# date: unknown\n# flight: 1 of 1\n# pilot: Ann\n# result: complete\n# time: 228\n# "
+            "fuel: 95\n"
             "# score: 80\n# rating: Nice Flight!! You qualify for Helms Crew.\n# code: " +
                 code + "\n");
   // The code's letters come from the numbers the record holds.
@@ -156,6 +157,14 @@ TEST(ReadFlightRecordTest, NamesTheFirstFaultWithItsLine) {
       {std::string(kMaxRecordBytes + 1, '\n'), 0, "larger than 2097152 bytes"},
       {std::string(kMaxRecordLines, '\n') + "load", static_cast<int>(kMaxRecordLines) + 1,
        "more than 50000 lines"},
+      // Nothing to replay: no file of a flight.
+      {"", 0, "no events of a flight"},
+      {"\n\n\r\n", 0, "no events of a flight"},
+      {"# Taldrift flight record, format 2\n# pilot: Ann\n", 0, "no events of a flight"},
+      // A format this program does not know.
+      {"# Taldrift flight record, format 3\nload\n", 1,
+       "a record of format 3, and this program reads format 2 and older"},
+      {"\xEF\xBB\xBF# Taldrift flight record, format x\nload\n", 1, "a record of format x"},
   };
   for (const Case& c : cases) {
     const ReadRecordResult read = ReadFlightRecord(c.text);
@@ -165,8 +174,9 @@ TEST(ReadFlightRecordTest, NamesTheFirstFaultWithItsLine) {
   }
   EXPECT_EQ(ErrorText({3, "unknown event"}), "line 3: unknown event");
   // Exactly at the limits a file still reads.
-  EXPECT_TRUE(ReadFlightRecord(std::string(kMaxRecordLines, '\n')).record.has_value());
-  EXPECT_TRUE(ReadFlightRecord(std::string(kMaxRecordBytes, '#')).record.has_value());
+  EXPECT_TRUE(ReadFlightRecord(std::string(kMaxRecordLines - 1, '\n') + "load").record.has_value());
+  EXPECT_TRUE(
+      ReadFlightRecord("load\n" + std::string(kMaxRecordBytes - 5, '#')).record.has_value());
 }
 
 TEST(ReadFlightRecordTest, ClaimsComeFromTheHeaderOnlyAndCrLfReadsTheSame) {
@@ -176,14 +186,19 @@ TEST(ReadFlightRecordTest, ClaimsComeFromTheHeaderOnlyAndCrLfReadsTheSame) {
   EXPECT_EQ(read.claims, (Claims{{"pilot", "Ann"}}));
   ASSERT_EQ(read.events.size(), 1u);
   EXPECT_EQ(read.events[0].first, 5);
+  // A byte-order mark in front and blanks around a claim are an editor's,
+  // not the record's.
+  const FlightRecord marked =
+      Read("\xEF\xBB\xBF# Taldrift flight record, format 2\n# pilot: \t Ann  \n# code:\nload\n");
+  EXPECT_EQ(marked.claims, (Claims{{"pilot", "Ann"}, {"code", ""}}));
+  EXPECT_TRUE(IsRecordText("\xEF\xBB\xBF# Taldrift flight record, format 2\n"));
+  EXPECT_FALSE(IsRecordText("load\n# Taldrift flight record, format 2\n"));
 }
 
 // Whatever a well-formed file holds, it replays: clicks after the end, a
 // flight that never starts, Exit in the middle, numbers it does not hold.
 TEST(FlightReplayTest, ReplaysWhatAnyWellFormedFileGives) {
   const std::vector<std::string> texts = {
-      "",
-      "# only a comment\n",
       "area 0 0\n",
       "click ButAcc(1)\nkey a\n",
       "load\nclick ButOk(0)\nclick ButExit\nkey a\nkey a\n",
@@ -249,7 +264,7 @@ TEST(CheckFlightTest, CompleteOnlyWhenEveryClaimIsWhatTheReplayGives) {
       {Replace(record, "key a\n", ""), "altered", ""},
       // After the end, clicks and keys change nothing.
       {record + "click ButAcc(1)\nkey a\n", "complete", ""},
-      {"load\n", "altered", "pilot: the header claims nothing"},
+      {"load\n", "altered", "result: the header claims nothing"},
   };
   for (const Case& c : cases) {
     const CheckedFlight checked = CheckFlight(Read(c.text));

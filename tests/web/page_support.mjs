@@ -209,3 +209,28 @@ export function Count(scan, rgb) {
 export function Strays(scan) {
   return Object.keys(scan.counts).map(Number).filter((c) => !kPalette.includes(c));
 }
+
+// The files the page hands the browser to save when `selector` is clicked:
+// the names it offers, and each file's type and text.
+export function Downloads(page, selector) {
+  return page.evaluate(async (target) => {
+    const made = [];
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      made.push(blob);
+      return create.call(URL, blob);
+    };
+    const names = [];
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      names.push(this.download);
+    };
+    try {
+      document.querySelector(target).click();
+    } finally {
+      URL.createObjectURL = create;
+      HTMLAnchorElement.prototype.click = click;
+    }
+    return { names, type: made[0]?.type, text: await made[0]?.text() };
+  }, selector);
+}

@@ -12,7 +12,7 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  AreaEvent, Click, Control, Count, LaunchBrowser, NativeOutput, NativeStates, OpenPage, PlayEvent, Scan, ScriptEvents,
+  AreaEvent, Click, Control, Count, Downloads, LaunchBrowser, NativeOutput, NativeStates, OpenPage, PlayEvent, Scan, ScriptEvents,
   Strays, WorldBox, kBeam, kShip, kTrail, kWhite, pageUrl, root,
 } from './page_support.mjs';
 
@@ -591,23 +591,7 @@ describe('aids', () => {
     assert.deepEqual(table.plot, ['speed', 'vx', 'vy'].map((s) => s + ':' + rows.length));
 
     // "Export CSV…" hands the browser a file of exactly the log's text.
-    const exported = await page.evaluate(async () => {
-      const made = [];
-      const create = URL.createObjectURL;
-      URL.createObjectURL = (blob) => {
-        made.push(blob);
-        return create.call(URL, blob);
-      };
-      const saved = [];
-      const click = HTMLAnchorElement.prototype.click;
-      HTMLAnchorElement.prototype.click = function () {
-        saved.push(this.download);
-      };
-      document.getElementById('log-export').click();
-      URL.createObjectURL = create;
-      HTMLAnchorElement.prototype.click = click;
-      return { names: saved, type: made[0]?.type, text: await made[0]?.text() };
-    });
+    const exported = await Downloads(page, '#log-export');
     assert.deepEqual(exported.names, ['taldrift-flight-log.csv']);
     assert.equal(exported.type, 'text/csv');
     assert.equal(exported.text, csv);

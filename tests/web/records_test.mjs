@@ -314,19 +314,27 @@ describe('records between the front ends', () => {
     await Closed(opened);
   });
 
-  test('several files dropped at once go to the class check', async () => {
+  test('several files dropped, or picked in Open flight..., go to the class check', async () => {
     const opened = await Open();
     const { page } = opened;
+    const rows = () => page.evaluate(() => !document.getElementById('class-layer').hidden &&
+                                     document.querySelectorAll('#class-table tbody tr').length);
     await page.evaluate(() => {
       const data = new DataTransfer();
       for (const name of ['a.taldrift', 'b.taldrift']) data.items.add(new File(['load\n'], name));
       document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
     });
-    const box = await Box(page);
-    assert.equal(box.title, 'Check flights');
-    assert.match(box.text, /2 flight files/);
-    await Answer(page, 'RecordsOk');
+    await page.waitForFunction(() => !document.getElementById('class-layer').hidden);
+    assert.equal(await rows(), 2);
     assert.ok(!(await ReplayBar(page)).shown);
+    await page.keyboard.press('Escape');
+    const folder = path.join(root, 'tests/replay/records/class');
+    const chooser = page.waitForFileChooser();
+    await Click(page, 'OpenFlight');
+    await (await chooser).accept(['ann-complete.taldrift', 'bea-altered.taldrift']
+      .map((n) => path.join(folder, n)));
+    await page.waitForFunction(() => !document.getElementById('class-layer').hidden &&
+                               document.querySelectorAll('#class-table tbody tr').length === 2);
     await Closed(opened);
   });
 });

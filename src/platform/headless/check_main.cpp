@@ -3,6 +3,8 @@
 // code back against a name.
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,193 +13,177 @@
 #include <vector>
 
 #include "platform/headless/replay_driver.h"
+#include "session/class_check.h"
 #include "session/flight_check.h"
 #include "session/flight_record.h"
 #include "taldrift/utf8.h"
 
 namespace {
 
-using taldrift::CheckedFlight;
+using taldrift::ClassFile;
+using taldrift::Printable;
 
 constexpr int kAllComplete = 0;
 constexpr int kNotAllComplete = 1;
 constexpr int kBadUsage = 2;
-constexpr std::string_view kExtension = ".taldrift";
-constexpr std::size_t kColumns = 9;
 
-constexpr std::string_view kUsage = R"(usage: taldrift-check [--csv] FILE_OR_FOLDER...
+constexpr std::string_view kUsage = R"(usage: taldrift-check [--csv] [--] FILE_OR_FOLDER...
        taldrift-check --code CODE --name NAME
        taldrift-check --help
 
-Replays each flight file (a folder stands for every *.taldrift file under it)
-and prints one row for each: file, name, time, fuel, score, rating, code,
-verdict and, for an altered file, the first claim that differs. With --csv
-the same rows are written as CSV.
+Replays each flight record named, and each record found in a folder and
+its subfolders (any file whose first line is a record's header, whatever its
+name; hidden files and __MACOSX folders are passed over), and prints one row
+for each: file, name, time, fuel, score, rating, code, the number of flights
+in the session, verdict and detail; then a summary line. With --csv the same
+rows are written as CSV and the summary goes to standard error. "--" ends
+the options, so a file named "-x.taldrift" can be named after it.
 
 The verdict is "complete" when the replay finishes the course and every
 result the file's header claims, the code included, is what the replay
 gives; "crashed" or "unfinished" when the replay ends so and the header says
-so; "altered" when the header claims something the replay does not give.
-A file that cannot be read or is not a well-formed flight is named with its
-fault on standard error and gets the verdict "malformed".
+so; "altered" when the header claims something the replay does not give
+(the detail names the first such claim); "copy" when the file holds the same
+flight as one saved before it (the detail names it); "malformed" when it is
+not a well-formed flight record and "unreadable" when it cannot be read (the
+detail, and a line on standard error, say why). The flight reported is the
+session's best complete flight, or its last flight when none is complete.
 
 With --code: whether CODE has the form of a result code, whether it agrees
-with NAME, and which scores its letters can stand for.
+with NAME, and which scores its letters can stand for. Lower case, blanks
+around the code and typographic dashes are read as the code's own letters.
 
-Exit status: 0 when every file is complete (or the code is well formed and
-agrees with the name), 1 otherwise, 2 on bad usage, a file that cannot be
-read or a malformed file.
+Exit status: 0 when every file is complete (or the code is well formed,
+agrees with the name and some flight can reach it), 1 otherwise, 2 on bad
+usage, a malformed or unreadable file, a folder without a record, or when
+the output cannot be written.
 )";
 
-// Text for a terminal or a spreadsheet cell: valid UTF-8 with the characters
-// that steer a terminal or the direction of text (control characters, the
-// bidirectional overrides and isolates) shown as "?".
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (char32_t c : taldrift::DecodeUtf8(text)) {
-    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-    const bool steers = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-    taldrift::AppendUtf8(out, control || steers ? U'?' : c);
-  }
-  return out;
+constexpr std::string_view kMacZipFolder = "__MACOSX";
+
+// Seconds since 1970 when the file was last written; 0 when unknown.
+std::int64_t ModifiedTime(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(path, ec);
+  if (ec) return 0;
+  const auto since = std::chrono::file_clock::to_sys(written).time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::seconds>(since).count();
 }
 
-using Row = std::vector<std::string>;
-
-Row RowOf(const std::string& file, const CheckedFlight& checked) {
-  const taldrift::FlightResult& r = checked.replayed;
-  const bool complete = r.result == "complete";
-  return {Printable(file),
-          Printable(r.pilot),
-          std::to_string(r.time),
-          std::to_string(r.fuel),
-          complete ? std::to_string(r.score) : "",
-          complete ? r.rating : "",
-          complete ? Printable(r.code) : "",
-          checked.verdict,
-          Printable(checked.difference)};
-}
-
-Row MalformedRow(const std::string& file) {
-  Row row(kColumns);
-  row[0] = Printable(file);
-  row[7] = "malformed";
-  return row;
-}
-
-std::string CsvField(const std::string& field) {
-  if (field.find_first_of(",\"\r\n") == std::string::npos &&
-      (field.empty() || (field.front() != ' ' && field.back() != ' '))) {
-    return field;
-  }
-  std::string quoted = "\"";
-  for (char c : field) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-void PrintCsv(const std::vector<Row>& rows) {
-  for (const Row& row : rows) {
-    for (std::size_t k = 0; k < row.size(); ++k) {
-      if (k > 0) std::cout << ',';
-      std::cout << CsvField(row[k]);
-    }
-    std::cout << '\n';
-  }
-}
-
-void PrintTable(const std::vector<Row>& rows) {
-  std::vector<std::size_t> widths(kColumns, 0);
-  for (const Row& row : rows) {
-    for (std::size_t k = 0; k < row.size(); ++k) {
-      widths[k] = std::max(widths[k], taldrift::CountChars(row[k]));
-    }
-  }
-  for (const Row& row : rows) {
-    std::string line;
-    for (std::size_t k = 0; k < row.size(); ++k) {
-      if (k > 0) line += "  ";
-      line += row[k];
-      if (k + 1 < row.size()) line.append(widths[k] - taldrift::CountChars(row[k]), ' ');
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    std::cout << line << '\n';
-  }
-}
-
-// The files an argument stands for: itself, or every *.taldrift file under
-// a folder, in order of their paths. Symbolic links to folders are not
-// followed, so a folder cannot lead round in a circle.
-bool CollectFiles(const std::string& arg, std::vector<std::string>& files) {
+// Why a path that is not a folder cannot be checked; empty when it is a
+// regular file (or a link to one). Nothing is opened to find out, so a FIFO
+// cannot hold the check up.
+std::string NotAFileFault(const std::filesystem::path& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::is_directory(arg, ec)) {
-    files.push_back(arg);
-    return true;
+  const fs::file_status own = fs::symlink_status(path, ec);
+  if (ec) return "cannot be read: " + ec.message();
+  const fs::file_status target = fs::status(path, ec);
+  if (ec) {
+    if (ec == std::errc::too_many_symbolic_link_levels) return "not a regular file (a link loop)";
+    if (fs::is_symlink(own)) return "not a regular file (a broken link)";
+    return "cannot be read: " + ec.message();
   }
-  std::vector<std::string> found;
-  for (fs::recursive_directory_iterator it(arg, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileEc;
-    if (it->is_regular_file(fileEc) && it->path().extension() == kExtension) {
-      found.push_back(it->path().string());
+  if (!fs::is_regular_file(target)) return "not a regular file";
+  return {};
+}
+
+ClassFile ReadEntry(const std::filesystem::path& path, bool found) {
+  ClassFile file;
+  file.name = path.string();
+  file.found = found;
+  file.fault = NotAFileFault(path);
+  if (!file.fault.empty()) return file;
+  file.bytes = taldrift::ReadRecordFile(file.name);
+  if (!file.bytes) file.fault = "cannot be read";
+  file.modified = ModifiedTime(path);
+  return file;
+}
+
+// The entries under a folder, and the folder itself when it cannot be read.
+// Links to folders are not followed, so a walk cannot lead round in a circle.
+void Walk(const std::filesystem::path& folder, std::vector<ClassFile>& files) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) {
+    ClassFile unreadable;
+    unreadable.name = folder.string();
+    unreadable.fault = "a folder that cannot be read: " + ec.message();
+    files.push_back(std::move(unreadable));
+    return;
+  }
+  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+    const fs::path& path = it->path();
+    const std::string name = path.filename().string();
+    std::error_code typeEc;
+    if (name.front() == '.' || name == kMacZipFolder ||
+        (it->is_symlink(typeEc) && it->is_directory(typeEc))) {
+      ClassFile passed;
+      passed.name = path.string();
+      passed.passedOver = true;
+      files.push_back(std::move(passed));
+    } else if (it->is_directory(typeEc) && !it->is_symlink(typeEc)) {
+      Walk(path, files);
+    } else {
+      files.push_back(ReadEntry(path, true));
     }
   }
   if (ec) {
-    std::cerr << "taldrift-check: cannot read the folder " << Printable(arg) << ": " << ec.message()
-              << '\n';
-    return false;
+    ClassFile unreadable;
+    unreadable.name = folder.string();
+    unreadable.fault = "a folder that cannot be read to its end: " + ec.message();
+    files.push_back(std::move(unreadable));
   }
-  std::sort(found.begin(), found.end());
-  if (found.empty()) {
-    std::cerr << "taldrift-check: no " << kExtension << " files under " << Printable(arg) << '\n';
-    return false;
-  }
-  files.insert(files.end(), found.begin(), found.end());
-  return true;
 }
 
 int CheckFiles(const std::vector<std::string>& args, bool csv) {
-  std::vector<std::string> files;
+  namespace fs = std::filesystem;
+  std::vector<ClassFile> files;
   bool usable = true;
-  for (const std::string& arg : args) usable = CollectFiles(arg, files) && usable;
+  for (const std::string& arg : args) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(arg, ec)) || ec) {
+      files.push_back(ReadEntry(arg, false));
+      continue;
+    }
+    std::vector<ClassFile> found;
+    Walk(arg, found);
+    std::sort(found.begin(), found.end(),
+              [](const ClassFile& a, const ClassFile& b) { return a.name < b.name; });
+    const bool anyRecord = std::any_of(found.begin(), found.end(), [](const ClassFile& f) {
+      return !f.passedOver && (!f.bytes || taldrift::IsRecordText(*f.bytes));
+    });
+    if (!anyRecord) {
+      std::cerr << "taldrift-check: no flight records under " << Printable(arg) << '\n';
+      usable = false;
+    }
+    files.insert(files.end(), found.begin(), found.end());
+  }
 
-  std::vector<Row> rows = {
-      {"file", "name", "time", "fuel", "score", "rating", "code", "verdict", "difference"}};
-  bool allComplete = true;
-  for (const std::string& file : files) {
-    const auto bytes = taldrift::ReadRecordFile(file);
-    if (!bytes) {
-      std::cerr << "taldrift-check: cannot read " << Printable(file) << '\n';
-      rows.push_back(MalformedRow(file));
-      usable = false;
-      continue;
-    }
-    const taldrift::ReadRecordResult read = taldrift::ReadFlightRecord(*bytes);
-    if (!read.record) {
-      std::cerr << "taldrift-check: " << Printable(file) << ": " << taldrift::ErrorText(read.error)
+  const taldrift::ClassCheck check = taldrift::CheckClass(files);
+  bool allComplete = !check.rows.empty();
+  for (const taldrift::CheckRow& row : check.rows) {
+    if (row.verdict == "malformed" || row.verdict == "unreadable") {
+      std::cerr << "taldrift-check: " << Printable(row.file) << ": " << Printable(row.detail)
                 << '\n';
-      rows.push_back(MalformedRow(file));
       usable = false;
-      continue;
     }
-    const CheckedFlight checked = taldrift::CheckFlight(*read.record);
-    allComplete = allComplete && checked.verdict == "complete";
-    rows.push_back(RowOf(file, checked));
+    allComplete = allComplete && row.verdict == "complete";
   }
   if (csv) {
-    PrintCsv(rows);
+    std::cout << taldrift::ClassCsv(check);
+    std::cerr << taldrift::ClassSummary(check);
   } else {
-    PrintTable(rows);
+    std::cout << taldrift::ClassTable(check) << taldrift::ClassSummary(check);
   }
-  std::cout.flush();
+  if (!std::cout.flush()) return kBadUsage;
   if (!usable) return kBadUsage;
   return allComplete ? kAllComplete : kNotAllComplete;
 }
 
 int CheckCode(std::string_view code, std::string_view name) {
-  const taldrift::CodeReading reading = taldrift::ReadCode(code, name);
+  const taldrift::CodeReading reading = taldrift::ReadCode(taldrift::TypedCode(code), name);
   if (!reading.fault.empty()) {
     std::cout << "not a result code: " << reading.fault << '\n';
     return kNotAllComplete;

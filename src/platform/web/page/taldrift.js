@@ -548,7 +548,11 @@ var TaldriftPage = (function () {
   // Key preview: every key pressed in the window reaches Form_KeyPress before
   // the element that has the focus, which does not get a key the game discards.
   function OnKeyDown(event) {
-    if (!running || HelpLayer().contains(event.target) || RecordsOwnKey(event)) return;
+    // While the class check is open, the game behind it takes no key.
+    if (!running || HelpLayer().contains(event.target) || !ClassLayer().hidden ||
+        RecordsOwnKey(event)) {
+      return;
+    }
     const aid = AidOfKey(event);
     if (aid !== null) {
       event.preventDefault();
@@ -883,11 +887,15 @@ var TaldriftPage = (function () {
   // "Export CSV…": the log exactly as the desktop's export saves it.
   function ExportLog() {
     if (!running) return;
-    const text = ReadText(asm._taldrift_log_csv());
-    const url = URL.createObjectURL(new Blob([text], { type: 'text/csv' }));
+    Download(ReadText(asm._taldrift_log_csv()), 'taldrift-flight-log.csv', 'text/csv');
+  }
+
+  // Hands the browser a file to save: text under a name it offers.
+  function Download(text, name, type) {
+    const url = URL.createObjectURL(new Blob([text], { type }));
     const link = document.createElement('a');
     link.href = url;
-    link.download = 'taldrift-flight-log.csv';
+    link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(url), 0);
   }
@@ -986,9 +994,9 @@ var TaldriftPage = (function () {
     records.picker.multiple = true;
     records.picker.hidden = true;
     records.picker.addEventListener('change', () => {
-      const files = [...records.picker.files];
+      const files = FilesOfInput(records.picker.files);
       records.picker.value = '';
-      OpenFiles(files.map((f) => ({ file: f, path: f.name })), false);
+      OpenFiles(files);
     });
     BuildReplayBar();
     window.addEventListener('keydown', OnRecordsKey, true);
@@ -1010,9 +1018,20 @@ var TaldriftPage = (function () {
   }
 
   // Keys typed in a question or notice, or on the replay's bar, are theirs
-  // (Enter and Space press their buttons); none reaches the game.
+  // (Enter and Space press their buttons); none reaches the game. While a
+  // question or a message is up, every key is its own: one typed elsewhere
+  // brings the focus back to it, and Escape there answers Cancel.
   function RecordsOwnKey(event) {
     const target = event.target;
+    const modal = document.querySelector('.records-box.modal');
+    if (modal !== null && !(target instanceof Node && modal.contains(target))) {
+      event.preventDefault();
+      event.stopPropagation();
+      const buttons = modal.querySelectorAll('button');
+      if (event.key === 'Escape') buttons[buttons.length - 1].click();
+      else buttons[0].focus();
+      return true;
+    }
     return target instanceof Element &&
            (target.closest('.records-box') !== null || target.closest('#replay-bar') !== null);
   }
@@ -1059,15 +1078,6 @@ var TaldriftPage = (function () {
       bytes = HEAPU8.slice(text, text + asm._taldrift_text_length());
     });
     return bytes;
-  }
-
-  function Download(bytes, name, type) {
-    const url = URL.createObjectURL(new Blob([bytes], { type }));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(url), 0);
   }
 
   function Saved() {
@@ -1126,61 +1136,25 @@ var TaldriftPage = (function () {
     records.picker.click();
   }
 
-  // Reads a dropped folder's files, at any depth.
-  function ReadEntries(entry, path, out) {
-    if (entry.isFile) {
-      return new Promise((resolve) => entry.file((file) => {
-        out.push({ file, path: path + file.name });
-        resolve();
-      }, () => resolve()));
-    }
-    if (!entry.isDirectory) return Promise.resolve();
-    const reader = entry.createReader();
-    return new Promise((resolve) => {
-      const next = () => reader.readEntries((entries) => {
-        if (entries.length === 0) return resolve();
-        Promise.all(entries.map((e) => ReadEntries(e, path + entry.name + '/', out))).then(next);
-      }, () => resolve());
-      next();
-    });
-  }
-
   function OnDrop(event) {
     if (!event.dataTransfer || ![...event.dataTransfer.types].includes('Files')) return;
     event.preventDefault();
-    if (!running) return;
-    const items = [...(event.dataTransfer.items || [])].filter((i) => i.kind === 'file');
-    const entries = items.map((i) => (i.webkitGetAsEntry ? i.webkitGetAsEntry() : null));
-    if (entries.length > 0 && entries.every((e) => e !== null)) {
-      const folder = entries.some((e) => e.isDirectory);
-      const out = [];
-      Promise.all(entries.map((e) => ReadEntries(e, '', out))).then(() => OpenFiles(out, folder));
-      return;
-    }
-    OpenFiles([...event.dataTransfer.files].map((f) => ({ file: f, path: f.name })), false);
+    if (running) FilesOfDrop(event.dataTransfer).then(OpenFiles);
   }
 
-  // One file opens as a replay; several, or a folder, are a class to check.
-  function OpenFiles(list, folder) {
-    if (list.length === 0) return;
-    if (list.length === 1 && !folder) {
-      const file = list[0].file;
-      file.slice(0, kMaxRecordRead).arrayBuffer().then(
-        (buffer) => OpenRecordAsked(new Uint8Array(buffer), file.name),
-        () => ShowRecordsMessage('Open flight', file.name + ' cannot be read.'));
+  // One file opens as a replay; several, or a folder, are a class to check
+  // (files: [{file, path, inFolder}]).
+  function OpenFiles(files) {
+    if (files.length === 0) return;
+    if (files.length > 1 || files[0].inFolder) {
+      ShowClassCheck(files);
       return;
     }
-    Promise.all(list.map((f) => f.file.slice(0, kMaxRecordRead).arrayBuffer().then(
-      (buffer) => ({ name: f.path, bytes: new Uint8Array(buffer), lastModified: f.file.lastModified }),
-      () => ({ name: f.path, bytes: null, lastModified: f.file.lastModified }))))
-      .then((files) => showClassCheck(files));
-  }
-
-  // Checking a class in the page: the checker's view over several flight
-  // files (files: [{name, bytes, lastModified}]). Not in the page yet.
-  function showClassCheck(files) {
-    ShowRecordsMessage('Check flights', 'Checking ' + files.length + ' flight files at once ' +
-                       'is not available yet in the page. Open one flight file to replay it.');
+    const file = files[0].file;
+    if (file === null) return;
+    file.slice(0, kMaxRecordRead).arrayBuffer().then(
+      (buffer) => OpenRecordAsked(new Uint8Array(buffer), file.name),
+      () => ShowRecordsMessage('Open flight', file.name + ' cannot be read.'));
   }
 
   // Opening a saved flight ends the flight under way: asked first, as on the
@@ -1363,13 +1337,19 @@ var TaldriftPage = (function () {
     return box;
   }
 
+  // A message and a question wait for their answer: the game takes no key
+  // meanwhile.
   function ShowRecordsMessage(title, message) {
-    return RecordsBox(title, message, [{ caption: 'OK', name: 'RecordsOk' }]);
+    const box = RecordsBox(title, message, [{ caption: 'OK', name: 'RecordsOk' }]);
+    box.classList.add('modal');
+    return box;
   }
 
   function AskRecords(title, message, yes, action) {
-    return RecordsBox(title, message, [{ caption: yes, name: 'RecordsYes', action },
-                                       { caption: 'Cancel', name: 'RecordsCancel' }]);
+    const box = RecordsBox(title, message, [{ caption: yes, name: 'RecordsYes', action },
+                                            { caption: 'Cancel', name: 'RecordsCancel' }]);
+    box.classList.add('modal');
+    return box;
   }
 
   // --- Keeping the session in the browser
@@ -1582,6 +1562,186 @@ var TaldriftPage = (function () {
     });
   }
 
+  // --- Checking a class ----------------------------------------------------
+
+  // A teacher hands the page several flight records at once (a picker that
+  // takes many files or a folder, or a drop): the page checks them with the
+  // same code as taldrift-check and shows its table, and Export CSV… saves
+  // the same bytes as `taldrift-check --csv` over the same files.
+
+  let classCsv = '';
+  let classOpener = null;
+
+  function ClassLayer() {
+    return document.getElementById('class-layer');
+  }
+
+  // The files of a drop, folders walked: [{file, path, inFolder}]. A folder's
+  // files are named by their path from the folder on, as the checker names
+  // what it finds.
+  async function FilesOfDrop(dataTransfer) {
+    const out = [];
+    const entries = [];
+    for (const item of Array.from(dataTransfer.items || [])) {
+      const entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+      if (entry) entries.push(entry);
+      else if (item.kind === 'file') out.push({ file: item.getAsFile(), path: null, inFolder: false });
+    }
+    const fileOf = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
+    const readAll = (reader) => new Promise((resolve, reject) => {
+      const all = [];
+      const next = () => reader.readEntries((batch) => {
+        if (batch.length === 0) resolve(all);
+        else {
+          all.push(...batch);
+          next();
+        }
+      }, reject);
+      next();
+    });
+    const walk = async (entry, inFolder) => {
+      const path = entry.fullPath.replace(/^\//, '');
+      if (entry.isFile) {
+        try {
+          out.push({ file: await fileOf(entry), path, inFolder });
+        } catch (e) {
+          out.push({ file: null, path, inFolder });
+        }
+      } else if (entry.isDirectory) {
+        for (const child of await readAll(entry.createReader())) await walk(child, true);
+      }
+    };
+    for (const entry of entries) await walk(entry, false);
+    return out;
+  }
+
+  // The files of a file input (one with `multiple`, or a folder picker, whose
+  // files carry their path from the folder on).
+  function FilesOfInput(fileList) {
+    return Array.from(fileList).map((file) => {
+      const path = file.webkitRelativePath || '';
+      return { file, path: path || null, inFolder: path !== '' };
+    });
+  }
+
+  // Checks the files ([{file, path, inFolder}], or File objects) and shows
+  // the table. A file that cannot be read is handed over empty, with no
+  // bytes, and the checker says so.
+  async function ShowClassCheck(files) {
+    const limit = asm._taldrift_class_max_bytes();
+    const read = [];
+    for (const item of Array.from(files)) {
+      const entry = item instanceof Blob ? { file: item, path: null, inFolder: false } : item;
+      const name = entry.path || (entry.file ? entry.file.name : '');
+      let bytes = new Uint8Array(0);
+      if (entry.file) {
+        try {
+          bytes = new Uint8Array(await entry.file.slice(0, limit).arrayBuffer());
+        } catch (e) {
+          bytes = new Uint8Array(0);
+        }
+      }
+      read.push({ name, bytes, modified: entry.file ? entry.file.lastModified : 0,
+                  inFolder: !!entry.inFolder });
+    }
+    asm._taldrift_class_clear();
+    for (const f of read) {
+      const ptr = f.bytes.length > 0 ? asm._malloc(f.bytes.length) : 0;
+      if (f.bytes.length > 0 && ptr === 0) continue;
+      try {
+        if (ptr !== 0) HEAPU8.set(f.bytes, ptr);
+        WithText(f.name, (namePtr, nameLength) => {
+          HEAPU8[namePtr + nameLength] = 0;
+          asm._taldrift_class_add(namePtr, ptr, f.bytes.length, f.modified, f.inFolder ? 1 : 0);
+        });
+      } finally {
+        if (ptr !== 0) asm._free(ptr);
+      }
+    }
+    const ptr = asm._taldrift_class_check();
+    const result = JSON.parse(decoder.decode(HEAPU8.subarray(ptr, ptr + asm._taldrift_class_length())));
+    ShowClassTable(result);
+    return result;
+  }
+
+  function ShowClassTable(result) {
+    classCsv = result.csv;
+    const head = document.querySelector('#class-table thead tr');
+    head.replaceChildren();
+    for (const name of result.columns) {
+      const th = head.appendChild(document.createElement('th'));
+      th.scope = 'col';
+      th.textContent = name;
+    }
+    const body = document.querySelector('#class-table tbody');
+    body.replaceChildren();
+    for (const cells of result.rows) {
+      const tr = body.appendChild(document.createElement('tr'));
+      cells.forEach((text, k) => {
+        const td = tr.appendChild(document.createElement('td'));
+        td.textContent = text;
+        td.className = 'c-' + result.columns[k];
+      });
+      tr.className = 'verdict-' + cells[result.columns.indexOf('verdict')];
+    }
+    document.getElementById('class-summary').textContent = result.summary.trim();
+    const layer = ClassLayer();
+    if (layer.hidden) classOpener = document.activeElement;
+    layer.hidden = false;
+    document.getElementById('class-close').focus();
+  }
+
+  function CloseClassCheck() {
+    const layer = ClassLayer();
+    if (layer.hidden) return;
+    layer.hidden = true;
+    const back = classOpener;
+    classOpener = null;
+    if (back && back.isConnected && typeof back.focus === 'function') back.focus();
+  }
+
+  function ExportClassCsv() {
+    if (classCsv !== '') Download(classCsv, 'taldrift-class-check.csv', 'text/csv');
+  }
+
+  function WatchClassCheck() {
+    document.getElementById('class-close').addEventListener('click', CloseClassCheck);
+    document.getElementById('class-export').addEventListener('click', ExportClassCsv);
+    const pickFiles = document.getElementById('class-pick-files');
+    const pickFolder = document.getElementById('class-pick-folder');
+    pickFiles.addEventListener('change', () => {
+      if (pickFiles.files.length > 0) ShowClassCheck(FilesOfInput(pickFiles.files));
+      pickFiles.value = '';
+    });
+    pickFolder.addEventListener('change', () => {
+      if (pickFolder.files.length > 0) ShowClassCheck(FilesOfInput(pickFolder.files));
+      pickFolder.value = '';
+    });
+    document.getElementById('class-more-files').addEventListener('click', () => pickFiles.click());
+    document.getElementById('class-more-folder').addEventListener('click', () => pickFolder.click());
+    // A modal dialog: Escape closes it and Tab stays inside it.
+    ClassLayer().addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        CloseClassCheck();
+        return;
+      }
+      if (event.key !== 'Tab') return;
+      const focusable = Array.from(ClassLayer().querySelectorAll('button, [tabindex="0"]'))
+        .filter((e) => !e.disabled && e.offsetParent !== null);
+      if (focusable.length === 0) return;
+      const first = focusable[0];
+      const last = focusable[focusable.length - 1];
+      if (event.shiftKey && document.activeElement === first) {
+        event.preventDefault();
+        last.focus();
+      } else if (!event.shiftKey && document.activeElement === last) {
+        event.preventDefault();
+        first.focus();
+      }
+    });
+  }
+
   // --- Program start and end ----------------------------------------------
 
   // Run at each program start, before start-up, with the program's exports.
@@ -1642,6 +1802,7 @@ var TaldriftPage = (function () {
     BuildControls();
     WatchSize();
     WatchHelp();
+    WatchClassCheck();
     window.addEventListener('keydown', OnKeyDown, true);
     // A picture the browser dropped (a tab long in the background, a lost
     // context) is shown again from the game's retained pixels; the game's own
@@ -1668,5 +1829,11 @@ var TaldriftPage = (function () {
   // Open starts the page; Present shows the retained picture again and
   // RenderLog brings the log's table and plot up to date, which the benchmark
   // times.
-  return { Open, Present, RenderLog, startHooks };
+  // A folder picker for the class check: what it picks is checked.
+  function PickClassFolder() {
+    document.getElementById('class-pick-folder').click();
+  }
+
+  return { Open, Present, RenderLog, ShowClassCheck, FilesOfDrop, FilesOfInput, PickClassFolder,
+           startHooks };
 })();
