@@ -10,11 +10,14 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 # What building and running the game needs, and what only the tests need on top.
-PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+# fmt and fast_float are header-only: the number text of every build, the page's too.
+NUMBER_TEXT_PACKAGES=(libfmt-dev libfast-float-dev)
+PLAY_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+               "${NUMBER_TEXT_PACKAGES[@]}")
+TEST_PACKAGES=(libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
                clang-format dpkg-dev file desktop-file-utils emscripten nodejs)
 # What the page needs (./taldrift.sh web), and its test on top: Debian's Chromium.
-WEB_PACKAGES=(emscripten nodejs python3)
+WEB_PACKAGES=(cmake ninja-build emscripten nodejs python3 "${NUMBER_TEXT_PACKAGES[@]}")
 PAGE_TEST_PACKAGES=(chromium)
 # TALDRIFT_JOBS=N caps the parallel jobs of builds and tests (default: every core).
 JOBS=${TALDRIFT_JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -135,18 +138,36 @@ summary() {  # the steps, then the closing count; status 1 when anything failed
   [ "$total_failed" -eq 0 ]
 }
 
-run_tests() {  # run_tests DIR [ENV=VALUE...]: ctest, and its counts
+# The counts of a `ctest --output-junit` report: "PASSED FAILED SKIPPED". A test
+# that skipped itself (its skip return code or gtest's skip message) or was
+# disabled has not passed and is counted apart; one ctest could not run (its
+# program missing, say) has failed.
+junit_counts() {  # junit_counts FILE
+  awk '
+    function settle() { if (pending) failed++; pending = 0 }
+    /<testcase / {
+      settle()
+      if ($0 ~ / status="run"/) passed++
+      else if ($0 ~ / status="fail"/) failed++
+      else if ($0 ~ / status="notrun"/) pending = 1
+      else skipped++
+      next
+    }
+    pending && /<skipped message="SKIP_/ { skipped++; pending = 0 }
+    pending && /<\/testcase>/ { settle() }
+    END { settle(); print passed + 0, failed + 0, skipped + 0 }' "$1"
+}
+
+run_tests() {  # run_tests DIR [ENV=VALUE...]: ctest, and its counts from its JUnit report
   local dir=$1; shift
   local status=0
+  rm -f "$WORK/ctest.xml"
   env QT_QPA_PLATFORM=offscreen "$@" ctest --test-dir "$dir" --output-on-failure -j "$JOBS" \
-    2>&1 | tee "$WORK/ctest.log" || status=1
-  local total failed skipped
-  total=$(grep -oE 'tests failed out of [0-9]+' "$WORK/ctest.log" | grep -oE '[0-9]+$' || echo 0)
-  failed=$(grep -oE '[0-9]+ tests failed' "$WORK/ctest.log" | grep -oE '^[0-9]+' || echo 0)
-  # A test that skipped itself (ctest lists it under "did not run") has not passed.
-  skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .*\((Skipped|Disabled)\)$' "$WORK/ctest.log" || true)
+    --output-junit "$WORK/ctest.xml" || status=1
+  local passed=0 failed=0 skipped=0
+  if [ -f "$WORK/ctest.xml" ]; then read -r passed failed skipped < <(junit_counts "$WORK/ctest.xml"); fi
   [ "$skipped" -eq 0 ] || echo "ctest: $skipped skipped, counted neither passed nor failed"
-  count $((total - failed - skipped)) "$failed"
+  count "$passed" "$failed"
   return $status
 }
 
@@ -251,7 +272,9 @@ run_page_tests() {
 
 run_all_steps() {
   # The WebAssembly driver first: the normal build's tests compare their driver with it.
-  step wasm-build build_wasm
+  step wasm-build build_wasm -DTALDRIFT_BUILD_TESTS=ON
+  # The core's unit tests as WebAssembly, under Node (tests/wasm_unit).
+  step wasm-tests after wasm-build run_tests build-wasm
   step build build build -DTALDRIFT_SANITIZE=OFF -DTALDRIFT_BUILD_TESTS=ON \
     -DTALDRIFT_BUILD_BENCH=ON "$(wasm_replay_option)"
   step tests after build run_tests build
@@ -286,7 +309,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
       ;;
     web)
       install_missing "${WEB_PACKAGES[@]}"
-      build_wasm
+      build_wasm -DTALDRIFT_BUILD_TESTS=OFF
       echo "$PWD/$PAGE"
       ;;
     *)

@@ -124,6 +124,17 @@ def main():
               f"idle, screen {r['label']}: {r['idle_cpu_ticks']:.0f} CPU ticks, "
               f"{r['idle_ctx_switches']:.0f} context switches in 3 s; both 0")
 
+    # The number text against the standard library over the same values.
+    for mine, theirs, what in (("ShortestText", "StdToChars", "std::to_chars"),
+                               ("ParseDecimal", "StdFromChars", "std::from_chars")):
+        a = runs.get(f"BM_NumberText_{mine}")
+        b = runs.get(f"BM_NumberText_{theirs}")
+        if a is None or b is None:
+            continue
+        ratio = seconds(a) / seconds(b)
+        check(ratio <= 1.5, f"{mine}: {seconds(a) * 1e6:.0f} us over the values, {what} "
+                            f"{seconds(b) * 1e6:.0f} us: {ratio:.2f} x; at most 1.5 x")
+
     if not results:
         sys.exit("no benchmark results found")
     sys.exit(0 if all(results) else 1)

@@ -8,10 +8,11 @@
 // decimal as std::from_chars does: "1", ".5", "5.", "2.5e-3", the whole word,
 // finite; a value that rounds to zero from non-zero digits is out of range.
 //
-// Where the standard library lacks the floating-point <charconv> functions (the
-// WebAssembly build's libc++), a portable implementation with the same results
-// takes their place. Neither path depends on the process locale, which a GUI
-// toolkit may have set to one with a decimal comma.
+// One implementation serves every build, the WebAssembly one too, whose libc++
+// has no floating-point <charconv>: the shortest digits come from fmt, the
+// reading from fast_float, the layout is the core's own. None of it depends on
+// the process locale, which a GUI toolkit may have set to one with a decimal
+// comma.
 
 #include <optional>
 #include <string>
@@ -23,12 +24,5 @@ std::string ShortestText(double value);
 void AppendShortest(std::string& out, double value);
 
 std::optional<double> ParseDecimal(std::string_view word);
-
-namespace detail {
-// The portable implementations, public so that tests can hold them against the
-// standard library where it has <charconv> for double.
-std::string ShortestTextPortable(double value);
-std::optional<double> ParseDecimalPortable(std::string_view word);
-}  // namespace detail
 
 }  // namespace taldrift

@@ -1,5 +1,6 @@
 // The portable sine and cosine against an independent reference: libquadmath's
-// 113-bit sinq and cosq, rounded once to double. A case counts only where the
+// 113-bit sinq and cosq (under WebAssembly the C library's binary128 sinl and
+// cosl), rounded once to double. A case counts only where the
 // reference is decisive, that is where the 113-bit value lies clearly away from
 // a halfway point between two doubles; the check of that is part of the test.
 
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,14 +16,23 @@
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "taldrift/flight_state.h"
 
+#if defined(__EMSCRIPTEN__)
+// WebAssembly's long double is IEEE binary128, and musl's sinl and cosl for it
+// (from FreeBSD's 113-bit code) are as good as libquadmath's.
+using Quad = long double;
+inline Quad sinq(Quad x) { return sinl(x); }
+inline Quad cosq(Quad x) { return cosl(x); }
+#else
 __extension__ typedef __float128 Quad;
 
 extern "C" {
 Quad sinq(Quad);
 Quad cosq(Quad);
 }
+#endif
 
 namespace taldrift::testing {
 namespace {
@@ -55,7 +64,7 @@ std::string Hex(double v) {
 
 // Bit for bit, so that a zero of the wrong sign fails too.
 void ExpectSame(double got, double want, double x, const char* what) {
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+  EXPECT_EQ(testbits::BitsOf(got), testbits::BitsOf(want))
       << what << "(" << Hex(x) << ") = " << Hex(got) << ", nearest double " << Hex(want);
 }
 
@@ -74,8 +83,8 @@ TEST(PortableTrig, EveryHeadingIsTheNearestDouble) {
   for (int degrees = 0; degrees < 360; degrees += 15) {
     SCOPED_TRACE(degrees);
     const double x = HeadingAngle(degrees);
-    ExpectNearest(PortableSinCos(x), x);
-    ExpectNearest(ComputeSinCos(x), x);
+    ASSERT_NO_FATAL_FAILURE(ExpectNearest(PortableSinCos(x), x));
+    ASSERT_NO_FATAL_FAILURE(ExpectNearest(ComputeSinCos(x), x));
   }
   // A new flight's heading is written as kPi / 2.
   ExpectNearest(PortableSinCos(kPi / 2), kPi / 2);

@@ -159,13 +159,13 @@ class MainWindowTest : public ::testing::Test {
       }
       events.push_back(line);
     }
-    Open(randoms);
+    ASSERT_NO_FATAL_FAILURE(Open(randoms));
     const FlightState& fs = Fs();
     for (const std::string& event : events) {
       SCOPED_TRACE(event);
       const int cleared = fs.BeamsCleared;
       if (event.rfind("click ", 0) == 0) {
-        Click(event.substr(6).c_str());
+        ASSERT_NO_FATAL_FAILURE(Click(event.substr(6).c_str()));
       } else {
         ASSERT_EQ(event.rfind("key ", 0), 0u);
         ASSERT_EQ(event.size(), 5u);

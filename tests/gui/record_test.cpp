@@ -199,10 +199,10 @@ TEST_P(RecordedSessionTest, EveryRecordReplaysToTheWindowsFlight) {
   std::optional<FlightResult> best;
   for (int flight = 0; flight < 4 && !HasFailure(); ++flight) {
     if (Below(2) == 0) {
-      FlyTheCourse(*window, [&] {
+      ASSERT_NO_FATAL_FAILURE(FlyTheCourse(*window, [&] {
         MaybeResize(*window);
         MaybeHarmlessKey(*window);
-      });
+      }));
       NamesAndCodes(*window);
     } else {
       RandomFlight(*window);

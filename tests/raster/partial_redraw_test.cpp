@@ -189,7 +189,14 @@ TEST(PartialRedrawTest, RandomSegmentsDrawnOverEachOtherGiveThePictureOfAFullRed
   std::mt19937 rng(21);
   const Colour palette[] = {Rgb(0, 0, 0), Rgb(0, 255, 0), Rgb(255, 255, 255), Rgb(100, 0, 255)};
   std::uint64_t skipped = 0;
-  for (int round = 0; round < 40; ++round) {
+#if defined(__EMSCRIPTEN__)
+  // Comparing whole pictures after every operation is ten times slower under
+  // WebAssembly; a fourth of the rounds there, every size still three times.
+  const int rounds = 12;
+#else
+  const int rounds = 40;
+#endif
+  for (int round = 0; round < rounds; ++round) {
     const Sizes size = kSizes[static_cast<std::size_t>(round) % 4];
     OwnedSurface partial(true);
     OwnedSurface full(false);
@@ -229,7 +236,8 @@ TEST(PartialRedrawTest, RandomSegmentsDrawnOverEachOtherGiveThePictureOfAFullRed
     }
     skipped += partial.surface.SkippedSegments();
   }
-  EXPECT_GT(skipped, 500u);  // 812 with this seed: the skipping was exercised
+  // 812 in 40 rounds with this seed natively: the skipping was exercised.
+  EXPECT_GT(skipped, 500u * static_cast<unsigned>(rounds) / 40);
 }
 
 // The skipping does happen: the refresh after a turn, which changes only the

@@ -180,8 +180,8 @@ TEST(RasterTest, ASegmentCoversThePixelCentresInsideItsPen) {
   ForRandomSegments(1, [&](const RandomSegment& s, int) {
     Canvas c(97, 61);
     c.Draw(Cover(s), kPen);
-    const long double dx = s.x2 - s.x1;
-    const long double dy = s.y2 - s.y1;
+    const long double dx = static_cast<long double>(s.x2 - s.x1);
+    const long double dy = static_cast<long double>(s.y2 - s.y1);
     const bool xMajor = std::fabs(dx) >= std::fabs(dy);
     const long double half = s.pen / 2.0L;
     // The centre line is taken in fixed point (2^-24 of a pixel, the slope rounded
@@ -194,13 +194,15 @@ TEST(RasterTest, ASegmentCoversThePixelCentresInsideItsPen) {
         // Position along the major axis and distance across it.
         const long double a = xMajor ? px : py;
         const long double b = xMajor ? py : px;
-        const long double a1 = std::min(xMajor ? s.x1 : s.y1, xMajor ? s.x2 : s.y2);
-        const long double a2 = std::max(xMajor ? s.x1 : s.y1, xMajor ? s.x2 : s.y2);
+        const long double a1 =
+            static_cast<long double>(std::min(xMajor ? s.x1 : s.y1, xMajor ? s.x2 : s.y2));
+        const long double a2 =
+            static_cast<long double>(std::max(xMajor ? s.x1 : s.y1, xMajor ? s.x2 : s.y2));
         const long double da = xMajor ? dx : dy;
         const long double db = xMajor ? dy : dx;
         const long double slope = da != 0 ? db / da : 0;
-        const long double b0 = xMajor ? s.y1 : s.x1;
-        const long double a0 = xMajor ? s.x1 : s.y1;
+        const long double b0 = static_cast<long double>(xMajor ? s.y1 : s.x1);
+        const long double a0 = static_cast<long double>(xMajor ? s.x1 : s.y1);
         const long double across = b - (b0 + (a - a0) * slope);
         const bool surelyIn = a >= a1 - half + eps && a < a2 + half - eps &&
                               across >= -half + eps && across < half - eps;

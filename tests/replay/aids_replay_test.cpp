@@ -23,8 +23,13 @@ std::vector<std::string> FullCourse() {
   return lines;
 }
 
-void RunOk(ReplayDriver& d, const std::string& line, int lineNo) {
-  ASSERT_EQ(d.RunLine(line, lineNo).outcome, ReplayDriver::Outcome::kContinue) << line;
+// Whether a line ran and left the driver going on; asserted, it ends the test's
+// walk through the course at the first line that did not.
+::testing::AssertionResult RunOk(ReplayDriver& d, const std::string& line, int lineNo) {
+  if (d.RunLine(line, lineNo).outcome == ReplayDriver::Outcome::kContinue) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "line " << lineNo << " did not go on: " << line;
 }
 
 // The flight itself, without the view state: what true angles must not touch.
@@ -45,18 +50,19 @@ void ExpectSameFlight(const FlightState& a, const FlightState& b, const std::str
 TEST(AidsReplayTest, TrueAnglesChangeNeitherFlightNorPagesNorContacts) {
   ReplayDriver plain;
   ReplayDriver proportional;
-  RunOk(plain, "area 400 242.4", 0);
-  RunOk(proportional, "area 400 242.4", 0);
-  RunOk(proportional, "proportions on", 0);
+  ASSERT_TRUE(RunOk(plain, "area 400 242.4", 0));
+  ASSERT_TRUE(RunOk(proportional, "area 400 242.4", 0));
+  ASSERT_TRUE(RunOk(proportional, "proportions on", 0));
   int lineNo = 0;
   int pageTurns = 0;
   Int16 lastPage = 0;
   for (const std::string& line : FullCourse()) {
     ++lineNo;
-    RunOk(plain, line, lineNo);
-    RunOk(proportional, line, lineNo);
+    ASSERT_TRUE(RunOk(plain, line, lineNo));
+    ASSERT_TRUE(RunOk(proportional, line, lineNo));
     if (!plain.Form().Started()) continue;
-    ExpectSameFlight(plain.Form().State(), proportional.Form().State(), line);
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectSameFlight(plain.Form().State(), proportional.Form().State(), line));
     const FlightState& p = proportional.Form().State();
     if (p.PageX != lastPage) ++pageTurns;
     lastPage = p.PageX;
@@ -76,7 +82,7 @@ TEST(AidsReplayTest, TheLogHoldsTheFlightsOwnValuesAtEveryEntry) {
   std::vector<std::pair<int, int>> fuelAndBeams;
   for (const std::string& line : FullCourse()) {
     ++lineNo;
-    RunOk(d, line, lineNo);
+    ASSERT_TRUE(RunOk(d, line, lineNo));
     const FlightState& fs = d.Form().State();
     if (static_cast<std::size_t>(fs.StepNo) > seen.size()) {
       seen.push_back(CurrentShip(fs));
@@ -105,7 +111,7 @@ TEST(AidsReplayTest, TheLogHoldsTheFlightsOwnValuesAtEveryEntry) {
   d.TakeOutput();  // what the script itself printed
   // `log` prints exactly the CSV, then a line holding only a full stop, and
   // every decimal in it reads back as the same double.
-  RunOk(d, "log", lineNo + 1);
+  ASSERT_TRUE(RunOk(d, "log", lineNo + 1));
   const std::string out = d.TakeOutput();
   EXPECT_EQ(out, LogCsv(d.Form().Log()) + ".\n");
   std::istringstream rows(out);
@@ -142,11 +148,11 @@ TEST(AidsReplayTest, TheAidsLineIsWhereTheNextCommandTakesTheShip) {
     const bool burn = line == "key a";
     const bool coast = line == "key s";
     if (burn || coast) {
-      RunOk(d, "aids", lineNo);
+      ASSERT_TRUE(RunOk(d, "aids", lineNo));
       pending = d.TakeOutput();
     }
     const Int16 before = d.Form().Started() ? d.Form().State().StepNo : Int16{0};
-    RunOk(d, line, lineNo);
+    ASSERT_TRUE(RunOk(d, line, lineNo));
     if (!(burn || coast)) continue;
     const FlightState& fs = d.Form().State();
     if (fs.StepNo == before) {
@@ -165,7 +171,7 @@ TEST(AidsReplayTest, TheAidsLineIsWhereTheNextCommandTakesTheShip) {
   }
   // Finished: nothing is predicted, yet one line is printed.
   d.TakeOutput();
-  RunOk(d, "aids", lineNo + 1);
+  ASSERT_TRUE(RunOk(d, "aids", lineNo + 1));
   EXPECT_EQ(d.TakeOutput(),
             "{\"CoastPos\":null,\"CoastVel\":null,\"BurnPos\":null,\"BurnVel\":null}\n");
 }

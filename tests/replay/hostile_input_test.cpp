@@ -80,7 +80,7 @@ TEST_P(HostileNameTest, CodeIsWellFormedOrNameRefused) {
   for (const NameCase& c : NameCases()) {
     SCOPED_TRACE(c.label);
     ReplayDriver driver;
-    FinishFlight(driver);
+    ASSERT_NO_FATAL_FAILURE(FinishFlight(driver));
     driver.TakeOutput();
     if (GetParam() == Entry::kTypeLine) {
       RunLines(driver, {"type " + c.name});

@@ -64,5 +64,58 @@ status=$?
 expect "status when all pass" 0 "$status"
 expect "last line when all pass" "tests: 8 passed, 0 failed" "$(tail -n 1 <<<"$output")"
 
+# ctest's counts come from its JUnit report: passed, failed (a test it could
+# not run among them), and skipped or disabled apart.
+cat >"$WORK/report.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="(empty)" tests="8" failures="2" disabled="1" skipped="4">
+	<testcase name="ok" classname="ok" time="0.01" status="run">
+		<system-out>&lt;testcase status="fail"&gt; in a test's own output</system-out>
+	</testcase>
+	<testcase name="also_ok" classname="also_ok" time="0.01" status="run">
+	</testcase>
+	<testcase name="bad" classname="bad" time="0.01" status="fail">
+		<failure message="Failed"/>
+	</testcase>
+	<testcase name="slow" classname="slow" time="1" status="fail">
+		<failure message="Timeout"/>
+	</testcase>
+	<testcase name="own_skip" classname="own_skip" time="0.01" status="notrun">
+		<skipped message="SKIP_RETURN_CODE=77"/>
+	</testcase>
+	<testcase name="gtest_skip" classname="gtest_skip" time="0.01" status="notrun">
+		<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>
+	</testcase>
+	<testcase name="missing" classname="missing" time="0" status="notrun">
+		<skipped message="Unable to find executable"/>
+		<system-out>Unable to find executable: /nonexistent/x</system-out>
+	</testcase>
+	<testcase name="off" classname="off" time="0" status="disabled">
+		<system-out>Disabled</system-out>
+	</testcase>
+</testsuite>
+XML
+expect "JUnit counts" "2 3 3" "$(junit_counts "$WORK/report.xml")"
+
+# run_tests: ctest's status and its report's counts make the step's verdict.
+mkdir "$WORK/bin"
+cat >"$WORK/bin/ctest" <<'SH'
+#!/usr/bin/env bash
+while [ $# -gt 0 ]; do
+  if [ "$1" = --output-junit ]; then cp "$REPORT" "$2"; fi
+  shift
+done
+exit "$STATUS"
+SH
+chmod +x "$WORK/bin/ctest"
+: >"$WORK/steps"
+output=$(
+  export PATH="$WORK/bin:$PATH" REPORT="$WORK/report.xml" STATUS=8
+  step like-ctest run_tests somewhere
+  summary
+)
+expect "ctest's step" "like-ctest FAILED 2 3" "$(cat "$WORK/steps")"
+expect "skipped told" yes "$(grep -q '^ctest: 3 skipped' <<<"$output" && echo yes || echo no)"
+
 [ "$failures" -eq 0 ] && echo "steps: every case as wanted"
 exit "$failures"
