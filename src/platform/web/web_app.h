@@ -56,8 +56,10 @@ class WebApp {
   // The session's flight record as a saved file holds it, dated `date`
   // as the desktop dates it ("2026-03-01 14:05:09 UTC").
   std::string RecordText(std::string_view date) const;
-  // The length of the record's events so far, which grows with every event
-  // recorded.
+  // The record's lines so far, without the header (whose claims take a replay
+  // of the whole session to work out), and their length, which grows with
+  // every event recorded.
+  const std::string& RecordBody() const { return recorder_.Body(); }
   std::size_t RecordLength() const { return recorder_.Body().size(); }
   // Whether a flight is under way: started and at least one second flown.
   bool FlightUnderWay() const;

@@ -294,6 +294,19 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_record_text(const char* date, int leng
   return Give(app != nullptr ? app->RecordText(Bytes(date, length)) : std::string());
 }
 
+// The record's lines without the header, which the page keeps after every
+// event: cheap, where the header replays the session.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_record_body() {
+  return Give(app != nullptr ? std::string_view(app->RecordBody()) : std::string_view());
+}
+
+// A whole record, header and all, for recorded lines the page kept (`body`),
+// dated `date`.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_record_of(const char* body, int bodyLength,
+                                                    const char* date, int dateLength) {
+  return Give(taldrift::RecordTextOf(Bytes(body, bodyLength), Bytes(date, dateLength), {}));
+}
+
 // Grows with every event recorded: the page stores the record again when it
 // has changed.
 EMSCRIPTEN_KEEPALIVE double taldrift_record_length() {

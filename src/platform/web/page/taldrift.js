@@ -1383,11 +1383,11 @@ var TaldriftPage = (function () {
     const length = asm._taldrift_record_length();
     const saved = Saved();
     if (!records.storage || (length === records.storedLength && saved === records.storedSaved)) return;
-    const bytes = RecordBytes('unknown');
-    if (bytes === null) return;
-    const value = JSON.stringify({ record: decoder.decode(bytes), underWay: records.underWay,
-                                   saved, name: byName.get('TextOver').element.value,
-                                   when: Date.now() });
+    // The lines alone: the header's claims take a replay of the session, made
+    // only when the kept record is offered again.
+    const body = ReadText(asm._taldrift_record_body());
+    const value = JSON.stringify({ body, underWay: records.underWay, saved,
+                                   name: byName.get('TextOver').element.value, when: Date.now() });
     try {
       const storage = Storage();
       if (storage === null) throw new Error('no storage');
@@ -1402,7 +1402,7 @@ var TaldriftPage = (function () {
   function ReadStored(storage, key) {
     try {
       const value = JSON.parse(storage.getItem(key) || 'null');
-      return value !== null && typeof value.record === 'string' ? value : null;
+      return value !== null && typeof value.body === 'string' ? value : null;
     } catch (e) {
       return null;
     }
@@ -1449,16 +1449,28 @@ var TaldriftPage = (function () {
         // The storage is refused now: there is nothing left to forget.
       }
     };
-    // Dated when it was last kept, as it would have been saved then.
-    const bytes = () => encoder.encode(
-      kept.record.replace(/^# date: unknown$/m, '# date: ' + RecordDate(new Date(kept.when))));
+    // The whole record, dated when it was last kept, as it would have been
+    // saved then.
+    const bytes = () => {
+      let record = null;
+      WithText(kept.body, (body, bodyLength) => WithText(RecordDate(new Date(kept.when)),
+                                                          (date, dateLength) => {
+        const ptr = asm._taldrift_record_of(body, bodyLength, date, dateLength);
+        record = HEAPU8.slice(ptr, ptr + asm._taldrift_text_length());
+      }));
+      return record;
+    };
     const box = RecordsBox(
       'Your last flight', 'The flight of your last visit was not saved. Open it as a replay, ' +
       'or save it to a file?',
-      [{ caption: 'Open as replay', name: 'KeptReplay',
-         action: () => OpenRecordAsked(bytes(), fileName) },
+      [{ caption: 'Open as replay', name: 'KeptReplay', action: () => {
+         const record = bytes();
+         if (record !== null) OpenRecordAsked(record, fileName);
+       } },
        { caption: 'Save flight...', name: 'KeptSave', action: () => {
-         Download(bytes(), fileName, 'application/octet-stream');
+         const record = bytes();
+         if (record === null) return;
+         Download(record, fileName, 'application/octet-stream');
          forget();
        } },
        { caption: 'Not now', name: 'KeptLater' }]);
