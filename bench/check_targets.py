@@ -82,6 +82,19 @@ def main():
             check(t <= own, f"burn command, {r['label']}, dpr {dpr}: {t * 1e6:.1f} us; "
                             f"at most {own * 1e6:.0f} us")
 
+    # The burn to a picture flushed from the caches, against the least it could
+    # cost: the pixels it changes written to the same flushed picture.
+    floors = {n.replace("BM_BurnFloorCold/", ""): r for n, r in find(runs, r"^BM_BurnFloorCold/").items()}
+    for name, r in find(runs, r"^BM_BurnCommandCold/").items():
+        floor = floors.get(name.replace("BM_BurnCommandCold/", ""))
+        if floor is None:
+            continue
+        dpr = re.search(r"dpr:(\d+)", name).group(1)
+        t, f = seconds(r), seconds(floor)
+        check(t <= 2 * f, f"cold burn command, {r['label']}, dpr {dpr}: {t * 1e6:.1f} us = "
+                          f"{t / f:.2f} x its floor ({f * 1e6:.2f} us, "
+                          f"{floor['changed_pixels']:.0f} pixels); at most 2 x")
+
     # With the aids on, the same burn on the same target (dpr 1).
     for name, r in find(runs, r"^BM_BurnCommandAids/").items():
         aids = re.search(r"aids:(\d+)", name).group(1)

@@ -1,5 +1,6 @@
 # The Debian package of the game: `cpack -G DEB` in a build directory makes
-# taldrift_<version>-1_<arch>.deb with the binary, the desktop entry and the
+# taldrift_<version>-1_<arch>.deb with the binary, taldrift-check and
+# taldrift-replay with their manual pages, the desktop entry and the
 # icons under /usr. dpkg-shlibdeps works out the dependencies from the binary.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME taldrift)

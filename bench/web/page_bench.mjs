@@ -1,9 +1,11 @@
 // The page's speed in Chromium at 3840 x 2160 device pixels (docs/performance.md):
-// a burn command including showing the picture, the same flight with every aid
-// on (the triangle, true angles and the live flight log with its plot), a full redraw of a 500-entry
-// flight against a clear, the time from opening the file to the first frame,
-// what keeping the session's record in the browser adds to a command, opening
-// a 500-second record to its first replay frame at 1920 x 1080, and the size of
+// a burn command including showing the picture, and the pixels it copies to the
+// canvas, the same flight with every aid on (the triangle, true angles and the
+// live flight log with its plot), a full redraw of a 500-entry flight against a
+// clear, the time from opening the file to the first frame beside a page that
+// only shows a black picture (at three window sizes), what keeping the
+// session's record in the browser adds to a command, opening a 500-second
+// record to its first replay frame at 1920 x 1080, and the size of
 // taldrift.html. A benchmark, not a test: it prints its
 // figures beside the targets and exits 1 when one is missed.
 //
@@ -12,7 +14,8 @@
 // TALDRIFT_PAGE and TALDRIFT_BENCH_PAGE override build-wasm's taldrift.html and
 // taldrift-bench.html; CHROMIUM the browser.
 
-import { statSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -24,6 +27,16 @@ const benchUrl = pathToFileURL(path.resolve(
 const kFrameMs = 1000 / 60;
 const kRedrawRatio = 2.5;
 const kFirstFrameMs = 300;
+// A burn: at most this many pixels copied to the canvas, and the median from
+// the click to the picture on the canvas.
+const kBurnCopyPixels = 64 * 1024;
+const kBurnMedianMs = 0.5;
+// The first frame against a page that only shows a black picture of the same
+// size: at most this many times its time at 3840 x 2160, and at most this much
+// later at every size.
+const kFirstFrameRatio = 1.3;
+const kFirstFrameLateMs = 60;
+const kFirstFrameSizes = [[3840, 2160], [1920, 1080], [1366, 768]];
 const kMaxBytes = 1 << 20;
 const kRepeats = 30;
 const kLoads = 10;
@@ -37,6 +50,9 @@ const kReplayFrameMs = 200;
 // Storage that refuses, as in a private window: the page keeps no record.
 const kNoStorage = `Object.defineProperty(window, 'localStorage', {
   get() { throw new DOMException('refused', 'SecurityError'); } });`;
+// The desktop's figure for the same (BM_LogUpdatePerEntry's median in
+// docs/performance.md), shown beside the page's.
+const kDesktopLogMs = 0.24;
 
 function Median(values) {
   const v = [...values].sort((a, b) => a - b);
@@ -74,7 +90,7 @@ function TimeCommands(names, log) {
     const t0 = performance.now();
     button.click();
     context.getImageData(0, 0, 1, 1);
-    times.push({ name, ms: performance.now() - t0 });
+    times.push({ name, ms: performance.now() - t0, copied: TaldriftPage.LastCopy().pixels });
     if (log) {
       // The rest of the page laid out first: the command changed its labels.
       void document.body.offsetHeight;
@@ -122,6 +138,12 @@ function TimeRedraw(repeats) {
   return result;
 }
 
+// The log's entries as the table counts them (it renders only the rows in
+// view, the others stand as spacers).
+function LogRows() {
+  return Number(document.getElementById('log-table').getAttribute('aria-rowcount')) - 1;
+}
+
 async function Screen(browser, width, height, ratio, aids = false, prelude = '') {
   const opened = await OpenPage(browser, { url: benchUrl, width, height, ratio, prelude,
                                            keepStorage: prelude !== '',
@@ -129,17 +151,19 @@ async function Screen(browser, width, height, ratio, aids = false, prelude = '')
   const { page } = opened;
   if (aids) {
     for (const key of ['F2', 'F3', 'F4']) await page.keyboard.press(key);
-    const rows = await page.evaluate(() => document.querySelectorAll('#log-table tbody tr').length);
+    const rows = await page.evaluate(LogRows);
     if (rows !== 1) throw new Error('the flight log is not shown');
   }
   await page.click('[data-name="ButOk(0)"]');
   const flight = await page.evaluate(TimeCommands, FullFlight(), aids);
   if (flight.label !== 'Time: 499s') throw new Error('the flight ended early: ' + flight.label);
-  const burns = flight.times.filter((t) => t.name === 'ButAcc(1)').map((t) => t.ms);
+  const burnTimes = flight.times.filter((t) => t.name === 'ButAcc(1)');
+  const burns = burnTimes.map((t) => t.ms);
+  const copies = burnTimes.map((t) => t.copied);
   const all = flight.times.map((t) => t.ms);
   const slowest = all.indexOf(Math.max(...all));
   if (aids) {
-    const rows = await page.evaluate(() => document.querySelectorAll('#log-table tbody tr').length);
+    const rows = await page.evaluate(LogRows);
     if (rows !== 500) throw new Error('the flight log shows ' + rows + ' rows');
   }
   const redraw = await page.evaluate(TimeRedraw, kRepeats);
@@ -149,41 +173,59 @@ async function Screen(browser, width, height, ratio, aids = false, prelude = '')
   return {
     screen: `${width} x ${height} CSS px at ratio ${ratio} (${redraw.size.join(' x ')} device px)`,
     burnMedian: Median(burns), burnMax: Math.max(...burns), commandMax: Math.max(...all),
+    burnCopyMedian: Median(copies), burnCopyMax: Math.max(...copies),
     commandMedian: Median(all),
     logMedian: aids ? Median(flight.logTimes) : 0, logMax: aids ? Math.max(...flight.logTimes) : 0,
+    // The same at the flight's start and end: the table renders only the
+    // rows in view, so 500 rows cost what 10 do.
+    logFirst: aids ? Median(flight.logTimes.slice(0, 50)) : 0,
+    logLast: aids ? Median(flight.logTimes.slice(-50)) : 0,
     slowest: `${flight.times[slowest].name}, command ${slowest + 1}`,
     redraw: Median(redraw.redraw), clear: Median(redraw.clear),
     redrawShown: Median(redraw.redrawShown), clearShown: Median(redraw.clearShown),
   };
 }
 
-// The first picture handed to the canvas (the page's mark), and the start of
-// the next frame the browser draws, which shows it.
+// The first picture on the canvas: the page's mark comes right after the copy
+// (putImageData) returns, and the time is taken in the next animation frame's
+// callback, when the browser is about to show it. (The timestamp that callback
+// is handed is the frame's start, which may come before the copy.)
 const kFrameWatch = `
   new PerformanceObserver((list, observer) => {
     if (!list.getEntriesByName('taldrift-first-frame').length) return;
     observer.disconnect();
-    requestAnimationFrame((t) => { window.TaldriftShownAt = t; });
+    requestAnimationFrame(() => { window.TaldriftShownAt = performance.now(); });
   }).observe({ entryTypes: ['mark'] });`;
 
-async function FirstFrames(browser) {
-  const readies = [];
+// The floor of a first frame: a page that only shows a black picture of the
+// window's size, copied to the canvas as the game's page copies its own.
+const kBlackPage = `<!DOCTYPE html><html><head><meta charset="utf-8"><style>
+  html, body { margin: 0; height: 100%; overflow: hidden; background: #000 }
+  canvas { display: block; width: 100%; height: 100% }</style></head><body>
+  <canvas id="picture"></canvas><script>
+  const c = document.getElementById('picture');
+  const box = c.getBoundingClientRect();
+  c.width = Math.round(box.width * devicePixelRatio);
+  c.height = Math.round(box.height * devicePixelRatio);
+  const image = new ImageData(c.width, c.height);
+  new Uint32Array(image.data.buffer).fill(0xff000000);
+  c.getContext('2d', { alpha: false }).putImageData(image, 0, 0);
+  performance.mark('taldrift-first-frame');
+  </script></body></html>`;
+
+async function FirstFrames(browser, width, height, url) {
   const marks = [];
   const shown = [];
   for (let i = 0; i < kLoads; ++i) {
-    const opened = await OpenPage(browser, { url: handedOutUrl, width: 3840, height: 2160,
-                                             prelude: kFrameWatch });
+    const opened = await OpenPage(browser, { width, height, prelude: kFrameWatch, url });
     await opened.page.waitForFunction(() => window.TaldriftShownAt !== undefined);
-    const [ready, mark, frame] = await opened.page.evaluate(() => [
-      performance.getEntriesByName('taldrift-ready')[0].startTime,
+    const [mark, frame] = await opened.page.evaluate(() => [
       performance.getEntriesByName('taldrift-first-frame')[0].startTime, window.TaldriftShownAt]);
-    readies.push(ready);
     marks.push(mark);
     shown.push(frame);
     await opened.page.close();
   }
-  return { median: Median(shown), max: Math.max(...shown), mark: Median(marks),
-           ready: Median(readies) };
+  return { median: Median(shown), max: Math.max(...shown), mark: Median(marks) };
 }
 
 // The record of the 500-second flight, as the page saves it.
@@ -201,8 +243,9 @@ async function LongRecord(browser) {
   return record;
 }
 
-// A fresh page at 1920 x 1080: the record dropped on it, to the first replay
-// frame on the canvas (the page's mark) and the next frame the browser draws.
+// A fresh handed-out page at 1920 x 1080: the record dropped on it, to the
+// first replay frame on the canvas (the page's mark) and the next frame the
+// browser draws.
 async function ReplayFrames(browser, record) {
   const marks = [];
   const shown = [];
@@ -240,7 +283,17 @@ const withAids = await Screen(browser, 3840, 2160, 1, true);
 const unkept = await Screen(browser, 3840, 2160, 1, false, kNoStorage);
 const record = await LongRecord(browser);
 const replay = await ReplayFrames(browser, record);
-const first = await FirstFrames(browser);
+const blackDir = mkdtempSync(path.join(tmpdir(), 'taldrift-bench-'));
+const blackFile = path.join(blackDir, 'black.html');
+writeFileSync(blackFile, kBlackPage);
+const firsts = [];
+for (const [width, height] of kFirstFrameSizes) {
+  // Turn about, so that both meet the same load on the machine.
+  const game = await FirstFrames(browser, width, height, handedOutUrl);
+  const black = await FirstFrames(browser, width, height, pathToFileURL(blackFile).href);
+  firsts.push({ width, height, game, black });
+}
+rmSync(blackDir, { recursive: true, force: true });
 await browser.close();
 const bytes = statSync(pageFile).size;
 
@@ -250,6 +303,11 @@ const check = (what, figure, target, ok) => rows.push({ what, figure, target, ok
 for (const s of screens) {
   check(`burn command, shown (${s.screen})`, `median ${f(s.burnMedian)}, max ${f(s.burnMax)}; ` +
         `any command: max ${f(s.commandMax)} (${s.slowest})`, `< ${f(kFrameMs)}`, s.commandMax < kFrameMs);
+  check(`burn command, key to picture, median (${s.screen})`, f(s.burnMedian), `<= ${f(kBurnMedianMs)}`,
+        s.burnMedian <= kBurnMedianMs);
+  check(`pixels a burn copies to the canvas (${s.screen})`,
+        `median ${s.burnCopyMedian}, max ${s.burnCopyMax}`, `<= ${kBurnCopyPixels}`,
+        s.burnCopyMax <= kBurnCopyPixels);
   check(`full redraw of 500 entries (${s.screen})`,
         `${f(s.redraw)} = ${(s.redraw / s.clear).toFixed(2)} x clear ${f(s.clear)}; shown: ` +
         `${f(s.redrawShown)} = ${(s.redrawShown / s.clearShown).toFixed(2)} x ${f(s.clearShown)}`,
@@ -265,8 +323,18 @@ check('what the triangle and true angles add to a command',
       `${f(aidsCost)} (median command ${f(withAids.commandMedian)} against ` +
       `${f(screens[0].commandMedian)} with the aids off)`, `< ${f(kAidsMs)}`, aidsCost < kAidsMs);
 check('the flight log: a new entry\'s row and plot, laid out (up to 500 entries)',
-      `median ${f(withAids.logMedian)}, max ${f(withAids.logMax)}`, `< ${f(kAidsMs)}`,
-      withAids.logMax < kAidsMs);
+      `median ${f(withAids.logMedian)}, max ${f(withAids.logMax)}; entries 1-50 ${f(withAids.logFirst)}, ` +
+      `450-500 ${f(withAids.logLast)} (the desktop's log: median ${kDesktopLogMs} ms)`, `< ${f(kAidsMs)}`, withAids.logMax < kAidsMs);
+for (const { width, height, game, black } of firsts) {
+  const ratio = game.median / black.median;
+  const late = game.median - black.median;
+  const big = width === 3840 && height === 2160;
+  check(`opening the file to the first frame (${width} x ${height})`,
+        `median ${f(game.median)}, max ${f(game.max)} (picture copied ${f(game.mark)}); a black ` +
+        `picture: ${f(black.median)}; ${ratio.toFixed(2)} x, ${f(late)} later`,
+        (big ? `< ${kFirstFrameMs} ms, <= ${kFirstFrameRatio} x, ` : '') + `<= ${kFirstFrameLateMs} ms later`,
+        late <= kFirstFrameLateMs && (!big || (game.max < kFirstFrameMs && ratio <= kFirstFrameRatio)));
+}
 const recordCost = screens[0].commandMedian - unkept.commandMedian;
 check('what keeping the record in the browser adds to a command (3840 x 2160)',
       `${f(recordCost)} (median command ${f(screens[0].commandMedian)} against ` +
@@ -275,10 +343,6 @@ check('what keeping the record in the browser adds to a command (3840 x 2160)',
 check(`opening a ${replay.seconds}-second record (${record.length} bytes) to its first replay frame ` +
       '(1920 x 1080)', `median ${f(replay.median)}, max ${f(replay.max)} (drawn ${f(replay.mark)}, ` +
       'median)', `<= ${kReplayFrameMs} ms`, replay.max <= kReplayFrameMs);
-check('opening the file to the first frame (3840 x 2160)',
-      `median ${f(first.median)}, max ${f(first.max)} (program loaded ${f(first.ready)}, ` +
-      `picture handed over ${f(first.mark)}, medians)`,
-      `< ${kFirstFrameMs} ms`, first.max < kFirstFrameMs);
 check('taldrift.html', `${bytes} bytes (${(bytes / 1024).toFixed(0)} KiB)`, '< 1 MiB',
       bytes < kMaxBytes);
 
@@ -286,5 +350,5 @@ console.log('| Target | Figure | Limit | |');
 console.log('|---|---|---|---|');
 for (const r of rows) console.log(`| ${r.what} | ${r.figure} | ${r.target} | ${r.ok ? 'met' : '**missed**'} |`);
 const json = process.argv.indexOf('--json');
-if (json > 0) writeFileSync(process.argv[json + 1], JSON.stringify({ screens, withAids, unkept, replay, first, bytes }, null, 2));
+if (json > 0) writeFileSync(process.argv[json + 1], JSON.stringify({ screens, withAids, unkept, replay, firsts, bytes }, null, 2));
 process.exit(rows.every((r) => r.ok) ? 0 : 1);

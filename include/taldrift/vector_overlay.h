@@ -12,11 +12,14 @@
 namespace taldrift {
 
 enum class OverlayPart {
-  kVelocity,   // where one coast second takes the ship
-  kBurn,       // what one burn second adds to the velocity, at the velocity's head
-  kResultant,  // the velocity after a burn, closing the triangle (faint)
-  kCoastShip,  // the ship after a coast second (faint outline)
-  kBurnShip,   // the ship after a burn second (faint outline)
+  kVelocity,     // where one coast second takes the ship
+  kBurn,         // what one burn second adds to the velocity, at the velocity's head
+  kBurnStretch,  // dashes that carry a short burn arrow to a length that shows
+  kResultant,    // the velocity after a burn, closing the triangle (faint)
+  kCoastShip,    // the ship after a coast second (faint outline)
+  kBurnShip,     // the ship after a burn second (faint outline)
+  kHeadingShip,  // the velocity diagram: the ship's outline at its origin
+  kScaleBar,     // the velocity diagram: its scale bar
 };
 
 struct OverlaySegment {
@@ -28,7 +31,10 @@ struct OverlaySegment {
 };
 
 struct VectorOverlay {
-  // Arrows carry their heads as two more segments of the same part.
+  // Arrows carry their heads as two more segments of the same part. A burn
+  // arrow shorter on the surface than a head can show keeps its true shaft and
+  // is carried on by dashes (kBurnStretch) to a length that shows, its head at
+  // their end. The faint outlines leave a gap wherever an arrow crosses them.
   std::vector<OverlaySegment> segments;
   // "Speed 12.5 m/s", "Heading 90°", "Beams 3/7".
   std::vector<std::string> readout;

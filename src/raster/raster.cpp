@@ -49,14 +49,16 @@ void FillPixels(Pixel* p, std::size_t n, Pixel colour) {
   for (; i < n; ++i) p[i] = colour;
 }
 
-void FillSegment(Pixel* pixels, int width, int height, int stride, PixelRect clip,
-                 const SegmentCover& segment, Pixel colour) {
-  if (pixels == nullptr) return;
+std::size_t FillSegment(Pixel* pixels, int width, int height, int stride, PixelRect clip,
+                        const SegmentCover& segment, Pixel colour) {
+  if (pixels == nullptr) return 0;
+  std::size_t written = 0;
   const PixelRect area = Intersect(clip, PixelRect{0, 0, width, height});
   const auto at = [pixels, stride](int x, int y) {
     return pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
   };
   segment.Visit(area, [&](int x, int y, int count, bool vertical) {
+    written += static_cast<std::size_t>(count);
     Pixel* p = at(x, y);
     if (vertical) {
       for (int k = 0; k < count; ++k, p += stride) *p = colour;
@@ -64,6 +66,7 @@ void FillSegment(Pixel* pixels, int width, int height, int stride, PixelRect cli
       std::fill(p, p + count, colour);
     }
   });
+  return written;
 }
 
 std::uint64_t PictureHash(const Pixel* pixels, int width, int height, int stride) {

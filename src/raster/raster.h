@@ -119,10 +119,11 @@ class SegmentCover {
 // Sets n pixels from p to colour, many per instruction where the machine can.
 void FillPixels(Pixel* p, std::size_t n, Pixel colour);
 
-// Sets every pixel the segment covers inside clip (and inside the buffer) to colour.
-// pixels may be null when width or height is 0; stride is in pixels.
-void FillSegment(Pixel* pixels, int width, int height, int stride, PixelRect clip,
-                 const SegmentCover& segment, Pixel colour);
+// Sets every pixel the segment covers inside clip (and inside the buffer) to colour,
+// and returns how many it set. pixels may be null when width or height is 0; stride
+// is in pixels.
+std::size_t FillSegment(Pixel* pixels, int width, int height, int stride, PixelRect clip,
+                        const SegmentCover& segment, Pixel colour);
 
 // A 64-bit hash of the picture: FNV-1a taking one whole 32-bit pixel at a time,
 // row by row (h = (h ^ pixel) x 1099511628211 from 14695981039346656037); what

@@ -37,6 +37,14 @@ void RasterSurface::SetBuffer(Buffer buffer, double devicePixelRatio, double pix
   const auto tiles = static_cast<std::size_t>(TileColumns()) * static_cast<std::size_t>(TileRows());
   tile_changed_.assign(tiles, 0);
   paint_no_ = 0;
+  taken_at_ = 0;
+  // Each list holds a tile at most once: room for all of them, so that no
+  // stamp has to grow a list (the room is kept for a later, smaller buffer).
+  changed_tiles_.clear();
+  changed_tiles_.reserve(tiles);
+  taken_tiles_.clear();
+  taken_tiles_.reserve(tiles);
+  all_changed_ = true;
   Forget();
 }
 
@@ -59,43 +67,54 @@ void RasterSurface::SetPartialRedraw(bool on) {
 void RasterSurface::Forget() {
   remembered_.clear();
   tile_pool_.clear();
-  if (++gen_ == 0) {
-    for (Slot& slot : slots_) slot.gen = 0;
-    gen_ = 1;
-  }
+  if (slot_count_ > 0) std::fill(slots_.begin(), slots_.end(), Slot{0});
+  slot_count_ = 0;
 }
 
-std::uint32_t RasterSurface::Find(const Key& key) const {
+RasterSurface::ChangedTiles RasterSurface::TakeChangedTiles() {
+  taken_tiles_.swap(changed_tiles_);
+  changed_tiles_.clear();
+  taken_at_ = paint_no_;
+  const bool all = all_changed_;
+  all_changed_ = false;
+  if (all) taken_tiles_.clear();
+  return {all, &taken_tiles_};
+}
+
+std::uint64_t RasterSurface::HashOf(const Key& key) {
+  std::uint64_t h = 0;
+  for (std::uint64_t v : {key.x1, key.y1, key.x2, key.y2, static_cast<std::uint64_t>(key.pen)}) {
+    h = Mix(h, v);
+  }
+  return h;
+}
+
+std::uint32_t RasterSurface::Find(const Key& key, std::uint64_t hash) const {
   if (slots_.empty()) return kUnremembered;
   const std::size_t mask = slots_.size() - 1;
-  std::uint64_t h = 0;
-  for (std::uint64_t v : {key.x1, key.y1, key.x2, key.y2, static_cast<std::uint64_t>(key.pen)}) {
-    h = Mix(h, v);
-  }
-  for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.gen != gen_) return kUnremembered;
-    if (slot.key == key) return slot.id;
+  const std::uint64_t tag = hash >> 32;
+  for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+    const Slot slot = slots_[i];
+    if (slot == 0) return kUnremembered;
+    if (slot >> 32 == tag) {
+      const auto id = static_cast<std::uint32_t>(slot) - 1;
+      if (remembered_[id].key == key) return id;
+    }
   }
 }
 
-void RasterSurface::Insert(const Key& key, std::uint32_t id) {
+void RasterSurface::Insert(std::uint64_t hash, std::uint32_t id) {
   // At most half full, so every probe ends at a free slot soon.
-  if ((remembered_.size() + 1) * 2 > slots_.size()) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max(kFirstSlots, old.size() * 2), Slot{{}, 0, 0});
-    for (const Slot& slot : old) {
-      if (slot.gen == gen_) Insert(slot.key, slot.id);
-    }
+  if ((slot_count_ + 1) * 2 > slots_.size()) {
+    slots_.assign(std::max(kFirstSlots, slots_.size() * 2), Slot{0});
+    slot_count_ = 0;
+    for (std::uint32_t k = 0; k < id; ++k) Insert(HashOf(remembered_[k].key), k);
   }
   const std::size_t mask = slots_.size() - 1;
-  std::uint64_t h = 0;
-  for (std::uint64_t v : {key.x1, key.y1, key.x2, key.y2, static_cast<std::uint64_t>(key.pen)}) {
-    h = Mix(h, v);
-  }
-  std::size_t i = static_cast<std::size_t>(h) & mask;
-  while (slots_[i].gen == gen_) i = (i + 1) & mask;
-  slots_[i] = Slot{key, id, gen_};
+  std::size_t i = static_cast<std::size_t>(hash) & mask;
+  while (slots_[i] != 0) i = (i + 1) & mask;
+  slots_[i] = (hash >> 32 << 32) | (std::uint64_t{id} + 1);
+  ++slot_count_;
 }
 
 bool RasterSurface::Clean(const Remembered& r) const {
@@ -120,6 +139,17 @@ void RasterSurface::Cls() {
         buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.stride + clip_.left,
         static_cast<std::size_t>(clip_.right - clip_.left), back);
   }
+  if (clip_ == Whole()) {
+    all_changed_ = true;
+    return;
+  }
+  const std::uint64_t now = ++paint_no_;
+  const int columns = TileColumns();
+  for (int ty = clip_.top / kTile; ty <= (clip_.bottom - 1) / kTile; ++ty) {
+    for (int tx = clip_.left / kTile; tx <= (clip_.right - 1) / kTile; ++tx) {
+      Stamp(static_cast<std::size_t>(ty * columns + tx), now);
+    }
+  }
 }
 
 void RasterSurface::Line(double x1, double y1, double x2, double y2) {
@@ -131,78 +161,87 @@ void RasterSurface::Line(double x1, double y1, double x2, double y2) {
   const raster::SegmentCover cover(x1 * k, y1 * k, x2 * k, y2 * k, pen);
   const Pixel colour = ToPixel(pen_colour_);
   if (!Remembering()) {
-    ++drawn_;
-    raster::FillSegment(buffer_.pixels, buffer_.width, buffer_.height, buffer_.stride, clip_, cover,
-                        colour);
+    Paint(cover, colour, kUnremembered, false);
     return;
   }
   const Key key{Bits(x1), Bits(y1), Bits(x2), Bits(y2), pen};
-  const std::uint32_t found = Find(key);
+  const std::uint64_t hash = HashOf(key);
+  const std::uint32_t found = Find(key, hash);
   if (found != kUnremembered) {
     const Remembered& r = remembered_[found];
-    if (r.colour == colour && Clean(r)) {
+    if (r.colour != colour) {
+      // In another colour it changes all its pixels.
+      Paint(cover, colour, found, false);
+    } else if (Clean(r)) {
       ++skipped_;
-      return;
+    } else {
+      Repaint(cover, found);
     }
-    // Drawn again in its own colour it may change only a few pixels: those are
-    // looked for. In another colour it changes them all.
-    Paint(cover, colour, found, false, r.colour == colour);
     return;
   }
   if (remembered_.size() >= kMaxRemembered) {
-    Paint(cover, colour, kUnremembered, false, false);
+    Paint(cover, colour, kUnremembered, false);
     return;
   }
   const auto id = static_cast<std::uint32_t>(remembered_.size());
-  remembered_.push_back({colour, 0, static_cast<std::uint32_t>(tile_pool_.size()), 0});
-  Insert(key, id);
-  Paint(cover, colour, id, true, false);
+  remembered_.push_back({key, colour, 0, static_cast<std::uint32_t>(tile_pool_.size()), 0});
+  Insert(hash, id);
+  Paint(cover, colour, id, true);
 }
 
 void RasterSurface::Paint(const raster::SegmentCover& cover, Pixel colour, std::uint32_t id,
-                          bool isNew, bool onlyChanges) {
+                          bool isNew) {
   const std::uint64_t now = ++paint_no_;
   ++drawn_;
   const int columns = TileColumns();
-  std::uint64_t* const changedAt = tile_changed_.data();
-  if (!onlyChanges) {
-    // A change anyway: written without looking (reading a cold picture costs more
-    // than writing it), and every tile it may cover is stamped, which only ever
-    // redraws more.
-    raster::FillSegment(buffer_.pixels, buffer_.width, buffer_.height, buffer_.stride, clip_, cover,
-                        colour);
-    cover.VisitTiles(clip_, kTile, [&](int tx, int ty) {
-      const auto t = static_cast<std::size_t>(ty * columns + tx);
-      changedAt[t] = now;
-      if (isNew) tile_pool_.push_back(static_cast<std::uint32_t>(t));
-    });
-  } else {
-    // Drawn again in its own colour: only the tiles where a pixel did not hold it
-    // yet are stamped. Its tiles are known already.
-    const std::ptrdiff_t stride = buffer_.stride;
-    cover.Visit(clip_, [&](int x, int y, int count, bool vertical) {
-      Pixel* p = buffer_.pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
-      const std::ptrdiff_t step = vertical ? stride : 1;
-      bool changed = false;
-      for (int k = 0; k < count; ++k, p += step) {
-        changed = changed || *p != colour;
-        *p = colour;
-      }
-      if (!changed) return;
-      // A run is at most a pen (64 pixels) long: one tile or two. Coordinates
-      // inside the buffer are not negative, so shifts give the tiles.
-      static_assert(kTile == 1 << 6);
-      const int end = (vertical ? y : x) + count - 1;
-      changedAt[static_cast<std::size_t>((y >> 6) * columns + (x >> 6))] = now;
-      changedAt[static_cast<std::size_t>(vertical ? (end >> 6) * columns + (x >> 6)
-                                                  : (y >> 6) * columns + (end >> 6))] = now;
-    });
-  }
+  // A change anyway: written without looking (reading a cold picture costs more
+  // than writing it), and every tile it may cover is stamped, which only ever
+  // redraws more.
+  written_ += raster::FillSegment(buffer_.pixels, buffer_.width, buffer_.height, buffer_.stride,
+                                  clip_, cover, colour);
+  cover.VisitTiles(clip_, kTile, [&](int tx, int ty) {
+    const auto t = static_cast<std::size_t>(ty * columns + tx);
+    Stamp(t, now);
+    if (isNew) tile_pool_.push_back(static_cast<std::uint32_t>(t));
+  });
   if (id == kUnremembered) return;
   Remembered& r = remembered_[id];
   r.colour = colour;
   r.paintedAt = now;
   if (isNew) r.tileCount = static_cast<std::uint32_t>(tile_pool_.size()) - r.firstTile;
+}
+
+void RasterSurface::Repaint(const raster::SegmentCover& cover, std::uint32_t id) {
+  const std::uint64_t now = ++paint_no_;
+  ++drawn_;
+  Remembered& r = remembered_[id];
+  const Pixel colour = r.colour;
+  const int columns = TileColumns();
+  const std::ptrdiff_t stride = buffer_.stride;
+  for (std::uint32_t k = r.firstTile; k < r.firstTile + r.tileCount; ++k) {
+    const std::uint32_t t = tile_pool_[k];
+    // Untouched since its paint: its pixels there hold its colour.
+    if (tile_changed_[t] <= r.paintedAt) continue;
+    const int tx = static_cast<int>(t) % columns;
+    const int ty = static_cast<int>(t) / columns;
+    const raster::PixelRect tile =
+        raster::Intersect({tx * kTile, ty * kTile, tx * kTile + kTile, ty * kTile + kTile}, clip_);
+    // The rasterizer is clip-invariant: inside the tile these are exactly the
+    // pixels the whole segment covers there. Only the tile is stamped, and only
+    // when one of them did not hold the colour yet.
+    bool changed = false;
+    cover.Visit(tile, [&](int x, int y, int count, bool vertical) {
+      written_ += static_cast<std::uint64_t>(count);
+      Pixel* p = buffer_.pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
+      const std::ptrdiff_t step = vertical ? stride : 1;
+      for (int n = 0; n < count; ++n, p += step) {
+        changed = changed || *p != colour;
+        *p = colour;
+      }
+    });
+    if (changed) Stamp(t, now);
+  }
+  r.paintedAt = now;
 }
 
 void RasterSurface::SetCurrentPoint(double x, double y) {

@@ -30,12 +30,14 @@
 //   over the picture at every refresh. The surface remembers every segment drawn since
 //   the last clear and skips one that comes again in the colour it last had while no
 //   pixel in the 64 x 64 tiles it lies in has changed since. Where one did, the segment
-//   is drawn again, and only the tiles where that redraw itself changed a pixel count
-//   as changed. So the picture is always pixel for pixel what drawing every segment
-//   would give; only the work differs (docs/raster.md). The memory is dropped by Cls(),
-//   SetBuffer() and SetClip(), and not kept while a clip is set. So nothing else may
-//   write into the buffer while the surface draws on it (draw overlays on a copy, or
-//   call SetBuffer() afterwards).
+//   is drawn again, inside those tiles only, and only the tiles where that redraw
+//   itself changed a pixel count as changed. So the picture is always pixel for pixel what drawing
+//   every segment would give; only the work differs (docs/raster.md). The memory is dropped by
+//   Cls(), SetBuffer() and SetClip(), and not kept while a clip is set. So nothing else may write
+//   into the buffer while the surface draws on it (draw overlays on a copy, or call SetBuffer()
+//   afterwards).
+// - TakeChangedTiles(): the tiles where a pixel may have changed since the last call,
+//   for a front end that copies only those (at most a few more tiles than changed).
 // - raster::PictureHash() hashes a buffer, for comparing pictures across front ends.
 
 #include <cstddef>
@@ -77,6 +79,22 @@ class RasterSurface final : public Surface {
   std::uint64_t SkippedSegments() const { return skipped_; }
   // Segments drawn since the surface was made.
   std::uint64_t DrawnSegments() const { return drawn_; }
+  // Pixels those segments wrote, one more for every time a pixel was written.
+  std::uint64_t WrittenPixels() const { return written_; }
+
+  // Side of the square tiles that record where pixels changed.
+  static constexpr int kTile = 64;
+  // The tiles (index ty x TileColumns() + tx) where a pixel may have changed since
+  // the last call or the last SetBuffer(), each once and in no order; `all` when
+  // the whole buffer may have (a clear without a clip, or a new buffer), and then
+  // `tiles` is empty. The list is the caller's until the next call.
+  struct ChangedTiles {
+    bool all = false;
+    const std::vector<std::uint32_t>* tiles = nullptr;
+  };
+  ChangedTiles TakeChangedTiles();
+  int TileColumns() const { return (buffer_.width + kTile - 1) / kTile; }
+  int TileRows() const { return (buffer_.height + kTile - 1) / kTile; }
 
   static Pixel ToPixel(Colour c) { return raster::ToPixel(c.r, c.g, c.b); }
 
@@ -93,9 +111,6 @@ class RasterSurface final : public Surface {
 
  private:
   raster::PixelRect Whole() const { return {0, 0, buffer_.width, buffer_.height}; }
-
-  // Side of the square tiles that record where pixels changed.
-  static constexpr int kTile = 64;
   // At most this many segments are remembered between two clears; later ones are
   // drawn in full every time (a flight draws a few thousand).
   static constexpr std::size_t kMaxRemembered = 1 << 16;
@@ -107,6 +122,7 @@ class RasterSurface final : public Surface {
     bool operator==(const Key&) const = default;
   };
   struct Remembered {
+    Key key;
     Pixel colour;
     // The number of the paint that last drew it: every pixel of it held `colour`
     // then, and still does unless a later paint changed a pixel in one of its tiles.
@@ -115,39 +131,49 @@ class RasterSurface final : public Surface {
     std::uint32_t firstTile;
     std::uint32_t tileCount;
   };
-  // Open addressing, linear probing; a slot is in use when its generation is gen_,
-  // so forgetting everything is one increment.
-  struct Slot {
-    Key key;
-    std::uint32_t id;
-    std::uint32_t gen;
-  };
+  // Open addressing, linear probing. A slot is 8 bytes, so that a probe stays in
+  // one cache line: the key's hash in its upper 32 bits and the segment's index
+  // in remembered_ + 1 in its lower (0: free). The keys themselves lie in
+  // remembered_, read only when the hashes agree.
+  using Slot = std::uint64_t;
+  static std::uint64_t HashOf(const Key& key);
 
-  // The remembered segment with this key, or kUnremembered.
-  std::uint32_t Find(const Key& key) const;
-  void Insert(const Key& key, std::uint32_t id);
+  // The remembered segment with this key and hash, or kUnremembered.
+  std::uint32_t Find(const Key& key, std::uint64_t hash) const;
+  void Insert(std::uint64_t hash, std::uint32_t id);
   bool Clean(const Remembered& r) const;
-  // Draws the segment and stamps the tiles it changed: with `onlyChanges` the tiles
-  // where a pixel did not hold `colour` yet, otherwise every tile it may cover.
+  // Draws the segment and stamps the tiles it changed: every tile it may cover.
   // Segment `id` (kUnremembered for none) is then clean in `colour`; when `isNew` the
   // tiles it may cover are recorded as its own.
-  void Paint(const raster::SegmentCover& cover, Pixel colour, std::uint32_t id, bool isNew,
-             bool onlyChanges);
+  void Paint(const raster::SegmentCover& cover, Pixel colour, std::uint32_t id, bool isNew);
+  // Draws remembered segment `id` again in its own colour, inside the tiles of it
+  // that changed since its paint only (elsewhere its pixels hold that colour), and
+  // stamps the tiles where a pixel did not hold it yet.
+  void Repaint(const raster::SegmentCover& cover, std::uint32_t id);
+  void Stamp(std::size_t tile, std::uint64_t now) {
+    if (tile_changed_[tile] <= taken_at_)
+      changed_tiles_.push_back(static_cast<std::uint32_t>(tile));
+    tile_changed_[tile] = now;
+  }
   void Forget();
   bool Remembering() const { return partial_ && clip_ == Whole() && buffer_.pixels != nullptr; }
-  int TileColumns() const { return (buffer_.width + kTile - 1) / kTile; }
-  int TileRows() const { return (buffer_.height + kTile - 1) / kTile; }
 
   bool partial_ = true;
   std::vector<Slot> slots_;
-  std::uint32_t gen_ = 1;
+  std::size_t slot_count_ = 0;
   std::vector<Remembered> remembered_;
   std::vector<std::uint32_t> tile_pool_;
   // Per tile: the number of the last paint that changed one of its pixels.
   std::vector<std::uint64_t> tile_changed_;
   std::uint64_t paint_no_ = 0;
+  // The paint number at the last TakeChangedTiles(): a tile stamped later is listed.
+  std::uint64_t taken_at_ = 0;
+  std::vector<std::uint32_t> changed_tiles_;
+  std::vector<std::uint32_t> taken_tiles_;
+  bool all_changed_ = true;
   std::uint64_t skipped_ = 0;
   std::uint64_t drawn_ = 0;
+  std::uint64_t written_ = 0;
 
   Buffer buffer_;
   double dpr_ = 1;

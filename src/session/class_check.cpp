@@ -152,6 +152,16 @@ CheckRow CheckOne(const ClassFile& file, std::string& moves, std::string& saved)
   return row;
 }
 
+// Whether a file's name ends in ".taldrift", in any case.
+bool NamedAsRecord(std::string_view name) {
+  constexpr std::string_view kExtension = ".taldrift";
+  if (name.size() < kExtension.size()) return false;
+  name.remove_prefix(name.size() - kExtension.size());
+  return std::equal(name.begin(), name.end(), kExtension.begin(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
 using Cells = std::vector<std::string>;
 
 const Cells kColumnNames = {"file",   "name", "time",    "fuel",    "score",
@@ -214,12 +224,17 @@ std::size_t DisplayWidth(std::string_view text) {
   return width;
 }
 
+bool IsChecked(const ClassFile& file) {
+  if (file.passedOver) return false;
+  return !file.found || NamedAsRecord(file.name) || !file.bytes || IsRecordText(*file.bytes);
+}
+
 ClassCheck CheckClass(const std::vector<ClassFile>& files) {
   ClassCheck check;
   std::vector<std::string> moves;
   std::vector<std::string> saved;
   for (const ClassFile& file : files) {
-    if (file.passedOver || (file.found && file.bytes && !IsRecordText(*file.bytes))) {
+    if (!IsChecked(file)) {
       ++check.passedOver;
       continue;
     }

@@ -19,8 +19,9 @@ namespace taldrift {
 struct ClassFile {
   // The file's name as the table shows it: the path named or found.
   std::string name;
-  // Found in a folder rather than named: it is checked only when it begins as
-  // a record does (IsRecordText), and passed over otherwise.
+  // Found in a folder rather than named: it is checked when its name ends in
+  // ".taldrift" (in any case) or it begins as a record does (IsRecordText),
+  // and passed over otherwise.
   bool found = false;
   // Left out on purpose (a hidden file, what a Mac's zip adds): only counted.
   bool passedOver = false;
@@ -32,6 +33,9 @@ struct ClassFile {
   // date when its header names none.
   std::int64_t modified = 0;
 };
+
+// Whether the file gets a row, rather than being passed over.
+bool IsChecked(const ClassFile& file);
 
 struct CheckRow {
   std::string file;

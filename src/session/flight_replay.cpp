@@ -12,21 +12,19 @@ namespace {
 // The generator's seed for numbers a record does not hold.
 constexpr std::uint64_t kReplaySeed = 0;
 
-bool Ended(const Form1& form) {
-  const int status = form.State().FlightStatus;
-  return form.Started() && (status == kFinished || status == kCrashed);
-}
-
-// A command as the moves of a flight hold it; empty for the events that are
-// none (the window's size, a repaint, the name typed).
-std::string MoveOf(const ScriptEvent& event) {
-  if (const auto* click = std::get_if<script::Click>(&event)) {
-    return "click " + std::string(ButtonOf(click->control).name) + "\n";
+// Where the flight began and the command of each second that has passed:
+// the same for the same flight however it was given (by key or button, with
+// keys the game ignores, resizes or the name typed in between).
+std::string MovesOf(const FlightState& fs) {
+  std::string moves;
+  AppendShortest(moves, fs.PosX(1));
+  moves += ' ';
+  AppendShortest(moves, fs.PosY(1));
+  for (int k = 1; k < fs.StepNo; ++k) {
+    moves += fs.ThrustOn(k) != kFalse ? " burn " : " coast ";
+    AppendShortest(moves, fs.HeadingRad(k));
   }
-  if (const auto* key = std::get_if<script::Key>(&event)) {
-    return "key " + std::to_string(key->code) + "\n";
-  }
-  return {};
+  return moves;
 }
 
 }  // namespace
@@ -91,46 +89,33 @@ std::vector<SessionFlight> SessionFlights(const FlightRecord& record) {
   FlightReplay replay(record, surface,
                       [&surface](double width, double height) { surface.SetSize(width, height); });
   std::vector<SessionFlight> flights(1);
-  std::string draws;  // drawn for the event that comes next
-  bool timePassed = false;
   for (std::size_t k = 0; k < replay.EventCount() && !replay.Stopped(); ++k) {
-    const ScriptEvent& event = record.events[k].second;
-    if (const auto* random = std::get_if<script::Random>(&event)) {
-      for (double r : random->values) {
-        draws += ' ';
-        AppendShortest(draws, r);
-      }
-      replay.RunTo(k + 1);
-      continue;
-    }
     const Form1& form = replay.Form();
-    const bool started = form.Started();
-    const int step = started ? form.State().StepNo : 0;
-    bool ended = Ended(form);
+    const int step = form.Started() ? form.State().StepNo : 0;
     const bool hadCode = form.Ctl().LabOver[2].Caption.size() > kCodeCaption.size();
+    // A Restart that the game takes begins a new flight.
+    const auto* click = std::get_if<script::Click>(&record.events[k].second);
+    const bool restart = form.Started() && click != nullptr &&
+                         click->control == ControlId::ButRestart &&
+                         form.Ctl().CanClick(ControlId::ButRestart);
     replay.RunTo(k + 1);
-    // A Restart begins a new flight: the time goes back, or a flight that
-    // had ended is under way again.
-    if (started && (form.State().StepNo < step || (ended && !Ended(form)))) {
-      if (!timePassed) flights.back().moves.clear();
+    if (!form.Started()) continue;
+    // A flight in which no time passed is no flight: the one after it takes
+    // its place.
+    if (restart) {
+      if (flights.back().moves.empty()) flights.pop_back();
       flights.emplace_back();
-      ended = false;
-      timePassed = false;
     }
     SessionFlight& flight = flights.back();
-    if (!ended) {
-      flight.moves += "random" + draws + "\n" + MoveOf(event);
-      timePassed = timePassed || (started && form.State().StepNo > step);
+    if (form.State().StepNo != step) {
+      flight.moves = form.State().StepNo > 1 ? MovesOf(form.State()) : std::string();
     }
-    draws.clear();
     const bool hasCode = form.Ctl().LabOver[2].Caption.size() > kCodeCaption.size();
-    if (hasCode && !hadCode) flight.result.pilot = form.Ctl().TextOver.Text;
-    const std::string pilot = flight.result.pilot;
+    const std::string pilot = hasCode && !hadCode ? form.Ctl().TextOver.Text : flight.result.pilot;
     flight.result = ResultOf(form);
     flight.nameBoxText = flight.result.pilot;
     flight.result.pilot = hasCode ? pilot : std::string();
   }
-  if (!timePassed) flights.back().moves.clear();
   return flights;
 }
 

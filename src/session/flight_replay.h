@@ -72,13 +72,14 @@ struct SessionFlight {
   // The name box's text at the flight's end, the pilot of a record written
   // before the header named its flight.
   std::string nameBoxText;
-  // The numbers the flight drew and the commands it was flown with, from its
-  // start to its end (the name typed afterwards left out), for finding two
-  // files that hold the same flight; empty when no time passed in it.
+  // Where the flight began (the numbers drawn for it) and the command of each
+  // of its seconds, for finding two files that hold the same flight; empty
+  // when no time passed in it.
   std::string moves;
 };
 
-// Every flight of the session a record holds, in order; at least one.
+// Every flight of the session a record holds, in order; at least one. A
+// flight restarted before any time passed in it is left out.
 std::vector<SessionFlight> SessionFlights(const FlightRecord& record);
 
 // The flight a record reports: the best complete flight (the highest score,

@@ -1,22 +1,29 @@
 #include "taldrift/vector_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "taldrift/prediction.h"
 #include "taldrift/units.h"
 #include "view/mapping.h"
+#include "view/overlay_geometry.h"
 #include "view/view.h"
 
 namespace taldrift {
 
 namespace {
 
-// Arrow heads: this long on the surface, turned off the shaft by an angle of
-// 0.45 radians (its cosine and sine).
+// Arrow heads: this long on the surface.
 constexpr double kHeadMillimetres = 2.5;
-constexpr double kHeadCos = 0.9004471023526769;
-constexpr double kHeadSin = 0.43496553411123023;
+// A burn arrow is drawn at least this long on the surface (on the course's
+// scale a burn second adds well under a head's length); past its true tip,
+// dashes this long with gaps this long.
+constexpr double kLeastBurnMillimetres = 9;
+constexpr double kDashMillimetres = 1.2;
+constexpr double kGapMillimetres = 0.9;
+// The faint outlines keep this far off the arrows' heads.
+constexpr double kClearMillimetres = 1;
 // The readout's corner, in millimetres off the ship along each axis.
 constexpr double kReadoutGap = 6;
 
@@ -26,43 +33,170 @@ void AddSegment(VectorOverlay& o, const FlightState& fs, double x1, double y1, d
 }
 
 // A shaft from world point 1 to world point 2 and its head on the surface.
-// The head keeps its size on a short shaft (a burn adds only 0.5 units a
-// second), so the direction shows; a shaft of no length gets none.
-void AddArrow(VectorOverlay& o, const FlightState& fs, double x1, double y1, double x2, double y2,
-              OverlayPart part) {
+// The head keeps its size on a short shaft, so the direction shows; a shaft
+// of no length gets none. A burn shaft shorter than kLeastBurnMillimetres goes
+// on in dashes to that length, and its head sits at their end. The head's
+// strokes are added to `heads` too.
+void AddArrow(VectorOverlay& o, std::vector<OverlaySegment>& heads, const FlightState& fs,
+              double x1, double y1, double x2, double y2, OverlayPart part) {
   AddSegment(o, fs, x1, y1, x2, y2, part);
   const OverlaySegment shaft = o.segments.back();
   const double dx = shaft.x2 - shaft.x1;
   const double dy = shaft.y2 - shaft.y1;
   const double length = std::sqrt(dx * dx + dy * dy);
   if (!(length > 0.01)) return;
-  // The two strokes point back along the shaft, turned either way by the head
-  // angle; no trigonometry of the platform's library is involved.
-  const double bx = -dx / length;
-  const double by = -dy / length;
-  for (double side : {-1.0, 1.0}) {
-    const double hx = bx * kHeadCos - side * by * kHeadSin;
-    const double hy = side * bx * kHeadSin + by * kHeadCos;
-    o.segments.push_back({shaft.x2, shaft.y2, shaft.x2 + kHeadMillimetres * hx,
-                          shaft.y2 + kHeadMillimetres * hy, part});
+  double tipX = shaft.x2;
+  double tipY = shaft.y2;
+  if (part == OverlayPart::kBurn && length < kLeastBurnMillimetres) {
+    const double ux = dx / length;
+    const double uy = dy / length;
+    for (double at = length + kGapMillimetres; at < kLeastBurnMillimetres;
+         at += kDashMillimetres + kGapMillimetres) {
+      const double end = std::min(at + kDashMillimetres, kLeastBurnMillimetres);
+      o.segments.push_back({shaft.x1 + ux * at, shaft.y1 + uy * at, shaft.x1 + ux * end,
+                            shaft.y1 + uy * end, OverlayPart::kBurnStretch});
+    }
+    tipX = shaft.x1 + ux * kLeastBurnMillimetres;
+    tipY = shaft.y1 + uy * kLeastBurnMillimetres;
   }
+  AddArrowHead(o.segments, tipX, tipY, dx, dy, length, kHeadMillimetres, part);
+  heads.insert(heads.end(), o.segments.end() - 2, o.segments.end());
 }
 
 // The ship's body (nose to both tail corners, the crossbar) at a place.
 void AddShip(VectorOverlay& o, const FlightState& fs, double x, double y, double heading,
              OverlayPart part) {
+  for (const OverlaySegment& s : ShipStrokes(heading)) {
+    AddSegment(o, fs, s.x1 + x, s.y1 + y, s.x2 + x, s.y2 + y, part);
+  }
+}
+
+// The stretch [t0, t1] of the line p + t d (t in [0, 1]) that lies within r of
+// the segment a-b: the line's cut through that capsule, which is convex, so
+// the hull of its cuts through the two end discs and the band between them.
+bool CapsuleCut(double px, double py, double dx, double dy, const OverlaySegment& s, double r,
+                double& t0, double& t1) {
+  t0 = 1;
+  t1 = 0;
+  auto disc = [&](double cx, double cy) {
+    const double fx = px - cx;
+    const double fy = py - cy;
+    const double a = dx * dx + dy * dy;
+    const double b = fx * dx + fy * dy;
+    const double c = fx * fx + fy * fy - r * r;
+    const double q = b * b - a * c;
+    if (!(a > 0) || q < 0) return;
+    const double root = std::sqrt(q);
+    t0 = std::min(t0, (-b - root) / a);
+    t1 = std::max(t1, (-b + root) / a);
+  };
+  disc(s.x1, s.y1);
+  disc(s.x2, s.y2);
+  // The band: along the segment between its ends, across it within r.
+  const double ex = s.x2 - s.x1;
+  const double ey = s.y2 - s.y1;
+  const double len = std::sqrt(ex * ex + ey * ey);
+  if (len > 0) {
+    const double ux = ex / len;
+    const double uy = ey / len;
+    double lo = -1e300;
+    double hi = 1e300;
+    // Each slab: lower <= k0 + k1 t <= upper.
+    auto slab = [&](double k0, double k1, double lower, double upper) {
+      if (k1 == 0) {
+        if (k0 < lower || k0 > upper) hi = -1e300;
+        return;
+      }
+      double a = (lower - k0) / k1;
+      double b = (upper - k0) / k1;
+      if (a > b) std::swap(a, b);
+      lo = std::max(lo, a);
+      hi = std::min(hi, b);
+    };
+    const double rx = px - s.x1;
+    const double ry = py - s.y1;
+    slab(rx * ux + ry * uy, dx * ux + dy * uy, 0, len);
+    slab(-rx * uy + ry * ux, -dx * uy + dy * ux, -r, r);
+    if (lo <= hi) {
+      t0 = std::min(t0, lo);
+      t1 = std::max(t1, hi);
+    }
+  }
+  t0 = std::max(t0, 0.0);
+  t1 = std::min(t1, 1.0);
+  return t0 < t1;
+}
+
+// The faint outlines, less every stretch within kClearMillimetres of an arrow
+// head, so that no outline runs across a tip.
+void ClearHeads(VectorOverlay& o, const std::vector<OverlaySegment>& heads) {
+  std::vector<OverlaySegment> kept;
+  for (const OverlaySegment& s : o.segments) {
+    if (s.part != OverlayPart::kCoastShip && s.part != OverlayPart::kBurnShip) {
+      kept.push_back(s);
+      continue;
+    }
+    // The stretches of [0, 1] left, cut by each arrow stroke in turn.
+    std::vector<std::pair<double, double>> left = {{0.0, 1.0}};
+    const double dx = s.x2 - s.x1;
+    const double dy = s.y2 - s.y1;
+    for (const OverlaySegment& a : heads) {
+      double c0 = 0;
+      double c1 = 0;
+      if (!CapsuleCut(s.x1, s.y1, dx, dy, a, kClearMillimetres, c0, c1)) continue;
+      std::vector<std::pair<double, double>> next;
+      for (auto [l0, l1] : left) {
+        if (c1 <= l0 || c0 >= l1) {
+          next.push_back({l0, l1});
+          continue;
+        }
+        if (c0 > l0) next.push_back({l0, c0});
+        if (c1 < l1) next.push_back({c1, l1});
+      }
+      left = std::move(next);
+    }
+    if (left.size() == 1 && left[0].first == 0.0 && left[0].second == 1.0) {
+      kept.push_back(s);
+      continue;
+    }
+    for (auto [l0, l1] : left) {
+      kept.push_back({s.x1 + dx * l0, s.y1 + dy * l0, s.x1 + dx * l1, s.y1 + dy * l1, s.part});
+    }
+  }
+  o.segments = std::move(kept);
+}
+
+}  // namespace
+
+void AddArrowHead(std::vector<OverlaySegment>& out, double x, double y, double dx, double dy,
+                  double length, double size, OverlayPart part) {
+  // The head's angle of 0.45 radians, its cosine and sine.
+  constexpr double kHeadCos = 0.9004471023526769;
+  constexpr double kHeadSin = 0.43496553411123023;
+  // The two strokes point back along the shaft, turned either way.
+  const double bx = -dx / length;
+  const double by = -dy / length;
+  for (double side : {-1.0, 1.0}) {
+    const double hx = bx * kHeadCos - side * by * kHeadSin;
+    const double hy = side * bx * kHeadSin + by * kHeadCos;
+    out.push_back({x, y, x + size * hx, y + size * hy, part});
+  }
+}
+
+std::array<OverlaySegment, 3> ShipStrokes(double heading) {
   double px[kBodyPoints];
   double py[kBodyPoints];
   for (int k = 0; k < kBodyPoints; ++k) {
-    double sx = kShapeX[k];
-    double sy = kShapeY[k];
-    RotatePoint(sx, sy, heading);
-    px[k] = sx + x;
-    py[k] = sy + y;
+    px[k] = kShapeX[k];
+    py[k] = kShapeY[k];
+    RotatePoint(px[k], py[k], heading);
   }
+  std::array<OverlaySegment, 3> out;
+  int n = 0;
   for (auto [a, b] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{3, 4}}) {
-    AddSegment(o, fs, px[a], py[a], px[b], py[b], part);
+    out[static_cast<std::size_t>(n++)] = {px[a], py[a], px[b], py[b], OverlayPart::kVelocity};
   }
+  return out;
 }
 
 std::string Tenths(double v) {
@@ -70,14 +204,16 @@ std::string Tenths(double v) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
-}  // namespace
-
 Colour OverlayColour(OverlayPart part) {
   switch (part) {
     case OverlayPart::kVelocity:
     case OverlayPart::kCoastShip:
       return Rgb(0, 210, 255);
+    case OverlayPart::kHeadingShip:
+    case OverlayPart::kScaleBar:
+      return Rgb(220, 220, 220);
     case OverlayPart::kBurn:
+    case OverlayPart::kBurnStretch:
     case OverlayPart::kResultant:
     case OverlayPart::kBurnShip:
       break;
@@ -107,6 +243,7 @@ VectorOverlay BuildVectorOverlay(const FlightState& fs) {
 
   const NextSecond next = PredictNextSecond(fs);
   const double heading = fs.HeadingRad(fs.StepNo);
+  std::vector<OverlaySegment> heads;
   if (next.Coast) {
     AddShip(o, fs, next.Coast->PosX, next.Coast->PosY, heading, OverlayPart::kCoastShip);
   }
@@ -116,15 +253,16 @@ VectorOverlay BuildVectorOverlay(const FlightState& fs) {
                ship.PosY + next.Burn->VelY, OverlayPart::kResultant);
   }
   if (next.Coast) {
-    AddArrow(o, fs, ship.PosX, ship.PosY, next.Coast->PosX, next.Coast->PosY,
+    AddArrow(o, heads, fs, ship.PosX, ship.PosY, next.Coast->PosX, next.Coast->PosY,
              OverlayPart::kVelocity);
   }
   if (next.Coast && next.Burn) {
     // The velocity a burn adds, drawn from the head of the velocity arrow.
-    AddArrow(o, fs, next.Coast->PosX, next.Coast->PosY,
+    AddArrow(o, heads, fs, next.Coast->PosX, next.Coast->PosY,
              next.Coast->PosX + (next.Burn->VelX - next.Coast->VelX),
              next.Coast->PosY + (next.Burn->VelY - next.Coast->VelY), OverlayPart::kBurn);
   }
+  ClearHeads(o, heads);
   return o;
 }
 

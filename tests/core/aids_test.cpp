@@ -5,12 +5,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "fixture.h"
 #include "taldrift/flight_log.h"
 #include "taldrift/number_text.h"
 #include "taldrift/prediction.h"
 #include "taldrift/vector_overlay.h"
+#include "taldrift/velocity_diagram.h"
 #include "view/mapping.h"
 #include "view/view.h"
 
@@ -18,6 +20,13 @@ namespace taldrift::coretest {
 namespace {
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// To one decimal, as a pupil reads it.
+std::string Tenths1(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
 
 void ExpectSameBits(const Kinematics& predicted, const FlightState& fs, const std::string& what) {
   EXPECT_EQ(Bits(predicted.PosX), Bits(fs.PosX(fs.StepNo))) << what;
@@ -292,8 +301,9 @@ TEST(VectorOverlayTest, TheTriangleSitsOnTheShipAndThePredictions) {
   };
   EXPECT_EQ(count(OverlayPart::kVelocity), 3);
   EXPECT_EQ(count(OverlayPart::kBurn), 3);
-  EXPECT_EQ(count(OverlayPart::kCoastShip), 3);
-  EXPECT_EQ(count(OverlayPart::kBurnShip), 3);
+  // The outlines are cut where the heads cross them (see the test below).
+  EXPECT_GE(count(OverlayPart::kCoastShip), 1);
+  EXPECT_GE(count(OverlayPart::kBurnShip), 1);
   // The burn ship's nose is the nose of the ship drawn there after the burn.
   double nx = 0;
   double ny = -1.5;
@@ -308,6 +318,197 @@ TEST(VectorOverlayTest, TheTriangleSitsOnTheShipAndThePredictions) {
   g.fs.FlightStatus = kCrashed;
   EXPECT_TRUE(BuildVectorOverlay(g.fs).segments.empty());
   EXPECT_EQ(BuildVectorOverlay(g.fs).readout.size(), 3u);
+}
+
+double SegmentLength(const OverlaySegment& s) { return std::hypot(s.x2 - s.x1, s.y2 - s.y1); }
+
+// The distance from (px, py) to the segment s.
+double DistanceTo(const OverlaySegment& s, double px, double py) {
+  const double dx = s.x2 - s.x1;
+  const double dy = s.y2 - s.y1;
+  const double t =
+      std::clamp(((px - s.x1) * dx + (py - s.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(s.x1 + t * dx - px, s.y1 + t * dy - py);
+}
+
+std::vector<OverlaySegment> PartOf(const std::vector<OverlaySegment>& all, OverlayPart part) {
+  std::vector<OverlaySegment> out;
+  for (const OverlaySegment& s : all) {
+    if (s.part == part) out.push_back(s);
+  }
+  return out;
+}
+
+// The states a pupil sees the aids in: at rest, after one burn, fast, and
+// turned across the motion, each slow and fast on the page.
+struct Moment {
+  const char* what;
+  double vx, vy;  // world units per second
+  int heading;    // degrees, 0 nose up, 90 to the right
+};
+constexpr Moment kMoments[] = {
+    {"at rest", 0, 0, 0},
+    {"after one burn", 0.5, 0, 90},
+    {"fast, burning on", 3, 0, 90},
+    {"fast, braking", 3, 0, 270},
+    {"fast, across", 3, 0, 0},
+    {"turning across", 2, 1, 45},
+    {"slow, turned", 0.2, -0.1, 150},
+};
+
+class Diagram : public GameTest {
+ protected:
+  void Fly(const Moment& m) {
+    StartFlight();
+    PlaceShip(60.25, 30.5, m.vx, m.vy);
+    for (int k = 0; k < 24 && g.fs.HeadingDeg != m.heading; ++k) RotateCommand(g, 0);
+    ASSERT_EQ(g.fs.HeadingDeg, m.heading);
+  }
+};
+
+TEST_F(Diagram, TheMapsBurnSideShowsAtAnyScaleAndNoOutlineCrossesAHead) {
+  for (const Moment& m : kMoments) {
+    Fly(m);
+    const VectorOverlay o = BuildVectorOverlay(g.fs);
+    const std::vector<OverlaySegment> burn = PartOf(o.segments, OverlayPart::kBurn);
+    ASSERT_EQ(burn.size(), 3u) << m.what;
+    // The true shaft and then the dashes, on one line, to at least 9 mm.
+    const OverlaySegment& shaft = burn[0];
+    const double drawn = std::hypot(burn[1].x1 - shaft.x1, burn[1].y1 - shaft.y1);
+    EXPECT_GE(drawn, 9 - 1e-9) << m.what;
+    const std::vector<OverlaySegment> dashes = PartOf(o.segments, OverlayPart::kBurnStretch);
+    EXPECT_EQ(dashes.empty(), SegmentLength(shaft) >= 9) << m.what;
+    for (const OverlaySegment& d : dashes) {
+      const double cross =
+          (shaft.x2 - shaft.x1) * (d.y2 - shaft.y1) - (shaft.y2 - shaft.y1) * (d.x2 - shaft.x1);
+      EXPECT_NEAR(cross / SegmentLength(shaft), 0, 1e-9) << m.what;
+    }
+    // The heads: the last two strokes of each arrow.
+    std::vector<OverlaySegment> heads(burn.begin() + 1, burn.end());
+    const std::vector<OverlaySegment> velocity = PartOf(o.segments, OverlayPart::kVelocity);
+    if (velocity.size() == 3) heads.insert(heads.end(), velocity.begin() + 1, velocity.end());
+    int outline = 0;
+    for (const OverlaySegment& s : o.segments) {
+      if (s.part != OverlayPart::kCoastShip && s.part != OverlayPart::kBurnShip) continue;
+      ++outline;
+      for (int k = 0; k <= 20; ++k) {
+        const double x = s.x1 + (s.x2 - s.x1) * k / 20;
+        const double y = s.y1 + (s.y2 - s.y1) * k / 20;
+        for (const OverlaySegment& h : heads) {
+          EXPECT_GE(DistanceTo(h, x, y), 1 - 1e-9) << m.what;
+        }
+      }
+    }
+    EXPECT_GT(outline, 0) << m.what << ": the outlines are not cut away whole";
+  }
+}
+
+TEST_F(Diagram, ItsTipsAreThePredictedVelocitiesAndTheStepReachesThem) {
+  for (const Moment& m : kMoments) {
+    Fly(m);
+    const NextSecond next = PredictNextSecond(g.fs);
+    const VelocityDiagram d = BuildVelocityDiagram(g.fs);
+    ASSERT_TRUE(d.shown && d.burn) << m.what;
+    EXPECT_EQ(d.vX, next.Coast->VelX * kMetresPerUnit) << m.what;
+    EXPECT_EQ(d.vY, next.Coast->VelY * kMetresPerUnit) << m.what;
+    EXPECT_EQ(d.afterX, next.Burn->VelX * kMetresPerUnit) << m.what;
+    EXPECT_EQ(d.afterY, next.Burn->VelY * kMetresPerUnit) << m.what;
+    EXPECT_NEAR(std::hypot(d.dvX, d.dvY), 10, 1e-9) << m.what << ": a burn adds 10 m/s";
+
+    // The arrows on the surface: v from the origin, Δv from v's tip, v + Δv
+    // from the origin to Δv's tip.
+    const OverlaySegment v = PartOf(d.segments, OverlayPart::kVelocity)[0];
+    const OverlaySegment dv = PartOf(d.segments, OverlayPart::kBurn)[0];
+    const OverlaySegment after = PartOf(d.segments, OverlayPart::kResultant)[0];
+    EXPECT_EQ(v.x1, d.originX);
+    EXPECT_EQ(v.y1, d.originY);
+    EXPECT_EQ(v.x2, d.originX + d.vX * d.mmPerMs) << m.what;
+    EXPECT_EQ(v.y2, d.originY + d.vY * d.mmPerMs) << m.what;
+    EXPECT_EQ(dv.x1, v.x2);
+    EXPECT_EQ(dv.y1, v.y2);
+    EXPECT_EQ(after.x1, d.originX);
+    EXPECT_EQ(after.x2, dv.x2) << m.what;
+    EXPECT_EQ(after.y2, dv.y2) << m.what;
+    EXPECT_EQ(after.x2, d.originX + d.afterX * d.mmPerMs) << m.what;
+
+    // Flying the burn gives the ship the velocity of the diagram's v + Δv.
+    AccelerateCommand(g, 1);
+    EXPECT_EQ(g.fs.VelX * kMetresPerUnit, d.afterX) << m.what;
+    EXPECT_EQ(g.fs.VelY * kMetresPerUnit, d.afterY) << m.what;
+  }
+}
+
+TEST_F(Diagram, ItsOwnScaleFillsItsCornerAwayFromTheShipAndTheLabelsSayTheMagnitudes) {
+  for (const Moment& m : kMoments) {
+    Fly(m);
+    const VelocityDiagram d = BuildVelocityDiagram(g.fs);
+    const double vLen = std::hypot(d.vX, d.vY);
+    const double afterLen = std::hypot(d.afterX, d.afterY);
+    const double longest = std::max({vLen, afterLen, 10.0});
+    // Both tips inside the room above the scale bar, and one of them most of
+    // the way out to its edge.
+    const double halfW = d.width / 2;
+    const double halfH = d.originY - d.top;
+    double fill = 0;
+    for (auto [x, y] : {std::pair{d.vX, d.vY}, std::pair{d.afterX, d.afterY}}) {
+      EXPECT_LT(std::fabs(x) * d.mmPerMs, halfW) << m.what;
+      EXPECT_LT(std::fabs(y) * d.mmPerMs, halfH) << m.what;
+      fill = std::max({fill, std::fabs(x) * d.mmPerMs / halfW, std::fabs(y) * d.mmPerMs / halfH});
+    }
+    EXPECT_GT(fill, 0.6) << m.what;
+
+    // Inside the page, in a corner, and the ship not in it.
+    const double shipX = MapX(g.fs, g.fs.PosX(g.fs.StepNo));
+    const double shipY = MapY(g.fs, g.fs.PosY(g.fs.StepNo));
+    EXPECT_TRUE(shipX < d.left || shipX > d.left + d.width || shipY < d.top ||
+                shipY > d.top + d.height)
+        << m.what;
+    EXPECT_GE(d.left, 0);
+    EXPECT_GE(d.top, 0);
+    EXPECT_LE(d.left + d.width, kPageWidth * g.fs.ScaleX);
+    EXPECT_LE(d.top + d.height, kPageHeight * g.fs.ScaleY);
+
+    // The three magnitudes and the scale bar; the labels apart from each other.
+    ASSERT_EQ(d.labels.size(), 4u) << m.what;
+    EXPECT_EQ(d.labels[0].text, "v " + Tenths1(vLen) + " m/s") << m.what;
+    EXPECT_EQ(d.labels[1].text, "\u0394v 10.0 m/s") << m.what;
+    EXPECT_EQ(d.labels[2].text, "v+\u0394v " + Tenths1(afterLen) + " m/s") << m.what;
+    for (std::size_t a = 0; a < 3; ++a) {
+      for (std::size_t b = a + 1; b < 3; ++b) {
+        const DiagramLabel& p = d.labels[a];
+        const DiagramLabel& q = d.labels[b];
+        const bool apart =
+            std::hypot(p.x - q.x, p.y - q.y) > 3 || p.alignX != q.alignX || p.alignY != q.alignY;
+        EXPECT_TRUE(apart) << m.what << ": " << p.text << " on " << q.text;
+      }
+    }
+    // The bar: 1, 2 or 5 times a power of ten, shorter than the longest side.
+    const OverlaySegment bar = PartOf(d.segments, OverlayPart::kScaleBar)[0];
+    EXPECT_NEAR((bar.x2 - bar.x1) / d.mmPerMs, d.barMs, 1e-9);
+    EXPECT_LE(d.barMs, 0.6 * longest);
+    EXPECT_GT(d.barMs, 0.12 * longest);
+    EXPECT_EQ(d.labels[3].text, ShortestText(d.barMs) + " m/s");
+    EXPECT_EQ(d.legend.size(), 3u);
+    // The heading's ship at the origin, its nose along the burn.
+    const OverlaySegment nose = PartOf(d.segments, OverlayPart::kHeadingShip)[0];
+    const double noseX = nose.x1 - d.originX;
+    const double noseY = nose.y1 - d.originY;
+    EXPECT_NEAR((noseX * d.dvX + noseY * d.dvY) / (std::hypot(noseX, noseY) * 10), 1, 1e-9)
+        << m.what;
+  }
+}
+
+TEST_F(Diagram, WithoutFuelOnlyVAndWithoutASecondToFlyNothing) {
+  Fly(kMoments[3]);
+  g.fs.Fuel = 0;
+  const VelocityDiagram dry = BuildVelocityDiagram(g.fs);
+  ASSERT_TRUE(dry.shown);
+  EXPECT_FALSE(dry.burn);
+  EXPECT_TRUE(PartOf(dry.segments, OverlayPart::kBurn).empty());
+  EXPECT_TRUE(PartOf(dry.segments, OverlayPart::kResultant).empty());
+  EXPECT_EQ(dry.labels.size(), 2u);
+  g.fs.FlightStatus = kCrashed;
+  EXPECT_FALSE(BuildVelocityDiagram(g.fs).shown);
 }
 
 }  // namespace

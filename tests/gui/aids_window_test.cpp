@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QChart>
 #include <QChartView>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPlainTextEdit>
@@ -16,10 +19,12 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <memory>
 
 #include "platform/qt/log_window.h"
 #include "platform/qt/main_window.h"
+#include "taldrift/velocity_diagram.h"
 
 namespace taldrift {
 namespace {
@@ -94,6 +99,41 @@ TEST_F(AidsWindowTest, AllOffAtStartAndTheVectorsPaintAboveThePictureOnly) {
   Key(Qt::Key_F2);
   Key(Qt::Key_F2);
   EXPECT_EQ(Shown(), expected);
+}
+
+// The velocity diagram is painted in its box, above the picture: the box
+// shows v's and Δv's colours and the diagram's dark fill, the picture none of
+// it, and with the vectors off the box shows the picture again.
+TEST_F(AidsWindowTest, TheDiagramIsPaintedInItsBoxAboveThePicture) {
+  Key('a');
+  const QImage plain = Shown();
+  Key(Qt::Key_F2);
+  const VelocityDiagram d = BuildVelocityDiagram(Fs());
+  ASSERT_TRUE(d.shown && d.burn);
+  const double perMm = window_->Surface().PixelsPerMillimetre() / window_->devicePixelRatioF();
+  const QRect box(static_cast<int>(d.left * perMm), static_cast<int>(d.top * perMm),
+                  static_cast<int>(d.width * perMm), static_cast<int>(d.height * perMm));
+  ASSERT_TRUE(QRect(QPoint(0, 0), window_->size()).contains(box));
+  const QImage shown = Shown();
+  const QImage picture = Picture();
+  auto count = [&](const QImage& image, QRgb rgb) {
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      for (int x = box.left(); x <= box.right(); ++x) n += image.pixel(x, y) == rgb;
+    }
+    return n;
+  };
+  EXPECT_GT(count(shown, qRgb(0, 210, 255)), 20) << "v";
+  EXPECT_GT(count(shown, qRgb(255, 215, 0)), 20) << "\u0394v";
+  EXPECT_EQ(count(picture, qRgb(0, 210, 255)), 0);
+  EXPECT_EQ(count(picture, qRgb(255, 215, 0)), 0);
+  // The ship is in none of the box.
+  const FlightState& fs = Fs();
+  const QPointF ship((fs.PosX(fs.StepNo) - fs.OriginX) * fs.ScaleX * perMm,
+                     (fs.PosY(fs.StepNo) - fs.OriginY) * fs.ScaleY * perMm);
+  EXPECT_FALSE(QRectF(box).contains(ship));
+  Key(Qt::Key_F2);
+  EXPECT_EQ(Shown(), plain);
 }
 
 TEST_F(AidsWindowTest, TrueAnglesCentreThePageAndOffRestoresTheOriginalPicture) {
@@ -175,6 +215,38 @@ TEST_F(AidsWindowTest, TheLogWindowListsEveryEntryLiveAndExportsTheCsv) {
   log->close();
   EXPECT_FALSE(window_->LogButton()->isChecked());
   EXPECT_FALSE(window_->Form().Aids().Log);
+}
+
+// The plot reads on its own: numbered axes with their quantities and units, a
+// legend naming the three lines; the table's world units and the plot's m/s
+// are told apart under the plot and on the table's headers.
+TEST_F(AidsWindowTest, ThePlotHasNumberedAxesWithUnitsALegendAndSaysHowTheUnitsMeet) {
+  Key(Qt::Key_F4);
+  LogWindow* log = window_->Log();
+  ASSERT_NE(log, nullptr);
+  const QList<QAbstractAxis*> axes = log->Chart()->axes();
+  ASSERT_EQ(axes.size(), 2);
+  QStringList titles;
+  for (QAbstractAxis* axis : axes) {
+    EXPECT_TRUE(axis->labelsVisible());
+    EXPECT_TRUE(axis->isVisible());
+    titles << axis->titleText();
+  }
+  EXPECT_TRUE(titles.contains(QStringLiteral("time (s)"))) << titles.join('|').toStdString();
+  EXPECT_TRUE(titles.contains(QStringLiteral("speed, vx, vy (m/s)")))
+      << titles.join('|').toStdString();
+  EXPECT_TRUE(log->Chart()->legend()->isVisible());
+  QStringList names;
+  for (QLegendMarker* marker : log->Chart()->legend()->markers()) {
+    EXPECT_TRUE(marker->isVisible());
+    names << marker->label();
+  }
+  EXPECT_EQ(names, (QStringList{"speed (m/s)", "vx (m/s)", "vy (m/s)"}));
+  EXPECT_TRUE(log->UnitsNote()->isVisible());
+  EXPECT_TRUE(log->UnitsNote()->text().contains(QStringLiteral("1 unit/s = 20 m/s")));
+  QAbstractItemModel* model = log->Table()->model();
+  EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("vx (units/s)"));
+  EXPECT_TRUE(model->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString().contains("20 m/s"));
 }
 
 TEST_F(AidsWindowTest, EveryControlHasANameForAScreenReader) {

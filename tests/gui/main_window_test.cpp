@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -474,6 +475,43 @@ TEST_F(MainWindowTest, EnterInTheNameBoxPressesOk) {
   Key(Qt::Key_Return);
   EXPECT_EQ(Find<QLabel>("LabOver(2)")->text(), "Your Code is: ABNZ-AHQ-DZHR");
   EXPECT_EQ(random_.Rnd(), 0.5);
+}
+
+// What a screen reader reads of the labels whose text is a value: the name
+// says the value (Qt 6.4 exposes a named label by its name alone), and the
+// name box that takes the focus at the end has the result as its description.
+TEST_F(MainWindowTest, TheLabelsValuesAreInTheNamesAScreenReaderReads) {
+  auto spoken = [](QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a != nullptr ? a->text(QAccessible::Name) : QString();
+  };
+  ASSERT_NO_FATAL_FAILURE(FlyTheWholeCourse());
+  EXPECT_EQ(spoken(Find("LabFuel")), "Fuel left: 95");
+  EXPECT_EQ(Find<QLabel>("LabTime")->text(), "Time: 228s");
+  EXPECT_EQ(spoken(Find("LabTime")), "Elapsed time: 228s");
+  const QString result = Find<QLabel>("LabOver(0)")->text().simplified();
+  ASSERT_TRUE(result.contains("Nice Flight!!"));
+  EXPECT_EQ(spoken(Find("LabOver(0)")), "Result: " + result);
+  EXPECT_EQ(window_->focusWidget(), Find("TextOver"));
+  EXPECT_EQ(Find("TextOver")->accessibleDescription(), result);
+  EXPECT_EQ(spoken(Find("LabOver(2)")), "Your code");
+
+  for (double r : {0.0, 0.06, 0.5, 0.9999999999999999, 0.14, 0.98, 0.3, 0.7}) random_.Queue(r);
+  Key(Qt::Key_Backspace);
+  Key(Qt::Key_Backspace);
+  QTest::keyClicks(KeyTarget(), "ab");
+  Key(Qt::Key_Enter);
+  EXPECT_EQ(spoken(Find("LabOver(2)")), "Your code: ABNZ-AHQ-DZHR");
+
+  // A new flight: the values follow the labels.
+  random_.Queue(0.2);
+  Click("ButRestart");
+  Key(Qt::Key_Space);
+  EXPECT_EQ(spoken(Find("LabTime")), "Elapsed time: 0s");
+  EXPECT_EQ(spoken(Find("LabFuel")), "Fuel left: 200");
+  Click("ButAcc(1)");
+  EXPECT_EQ(spoken(Find("LabTime")), "Elapsed time: 1s");
+  EXPECT_EQ(spoken(Find("LabFuel")), "Fuel left: 199");
 }
 
 TEST_F(MainWindowTest, TheWindowKeepsTheTopBarAndBothPanelsWhole) {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -335,12 +336,26 @@ TEST_F(ReplayWindowTest, EachSecondShowsThePilotsPictureAndTheEndTheirNameAndCod
     ASSERT_EQ(PictureHash(*viewer), seen[static_cast<std::size_t>(i)]) << "second " << i;
   }
 
-  // The bar steers it: the slider, the step buttons, play and pause.
+  // The bar steers it: the slider, the step buttons, play and pause. Its
+  // position reads in seconds, as the Time label counts them.
   auto* slider = viewer->findChild<QSlider*>(QStringLiteral("ReplaySlider"));
+  auto* where = viewer->findChild<QLabel*>(QStringLiteral("ReplayWhere"));
   ASSERT_NE(slider, nullptr);
+  ASSERT_NE(where, nullptr);
+  const QString last = QString::number(replay.Count() - 1);
+  viewer->SeekReplay(0);
+  EXPECT_EQ(where->text(), QStringLiteral("0 s of %1 s").arg(last));
   slider->setValue(10);
   EXPECT_EQ(replay.Index(), 10);
   EXPECT_EQ(PictureHash(*viewer), seen[10]);
+  EXPECT_EQ(where->text(), QStringLiteral("10 s of %1 s").arg(last));
+  // The game's buttons are shown as the pilot had them, but disabled: they
+  // do nothing in a replay.
+  for (const char* name : {"ButAcc(0)", "ButAcc(1)", "ButRotate(0)", "ButRotate(1)"}) {
+    EXPECT_TRUE(Button(*viewer, name)->isVisible()) << name;
+    EXPECT_FALSE(Button(*viewer, name)->isEnabled()) << name;
+    EXPECT_TRUE(replay.Form().Ctl().Button(*ControlFromName(name)).Enabled) << name;
+  }
   QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("ReplayBack")), Qt::LeftButton);
   EXPECT_EQ(replay.Index(), 9);
   EXPECT_EQ(slider->value(), 9);
@@ -367,6 +382,8 @@ TEST_F(ReplayWindowTest, EachSecondShowsThePilotsPictureAndTheEndTheirNameAndCod
   EXPECT_TRUE(viewer->findChild<QLineEdit*>(QStringLiteral("TextOver"))->isReadOnly());
   ASSERT_TRUE(viewer->CopyCode());
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), code_);
+  EXPECT_TRUE(viewer->Note()->isVisible());
+  EXPECT_EQ(viewer->Note()->text().toStdString(), "Code " + code_ + " copied");
 
   // Clicks and keys reach neither the replay nor the window's own flight.
   const std::string replayState = StateLine(replay.Form(), 0);
@@ -384,6 +401,7 @@ TEST_F(ReplayWindowTest, EachSecondShowsThePilotsPictureAndTheEndTheirNameAndCod
   EXPECT_FALSE(viewer->findChild<QWidget*>(QStringLiteral("ReplayBar"))->isVisible());
   EXPECT_FALSE(viewer->windowTitle().contains(QStringLiteral("read-only")));
   EXPECT_TRUE(viewer->findChild<QWidget*>(QStringLiteral("CopyrightFrame(0)"))->isVisible());
+  EXPECT_TRUE(Button(*viewer, "ButOk(0)")->isEnabled());
   EXPECT_TRUE(RecordReplaysTheWindow(*viewer));
 }
 
@@ -477,6 +495,12 @@ TEST_F(ReplayWindowTest, AFileThatIsNoFlightIsNamedWithItsLineAndTheFlightStays)
       {"a bad number", "random 0.5 1.5\n", "line 1: random value outside [0, 1)"},
       {"too large", std::string(kMaxRecordBytes + 1, '#'), "larger than"},
       {"too many lines", std::string(kMaxRecordLines + 1, '\n'), "more than 50000 lines"},
+      {"empty", "", "no events of a flight"},
+      {"blank lines", "\n\n", "no events of a flight"},
+      {"a header alone", "# Taldrift flight record, format 2\n# pilot: Ann\n",
+       "no events of a flight"},
+      {"a newer format", "# Taldrift flight record, format 7\nload\n",
+       "line 1: a record of format 7"},
   };
   auto window = OpenWindow(QSize(640, 480));
   QTest::mouseClick(Button(*window, "ButOk(0)"), Qt::LeftButton);
@@ -496,6 +520,14 @@ TEST_F(ReplayWindowTest, AFileThatIsNoFlightIsNamedWithItsLineAndTheFlightStays)
   EXPECT_FALSE(window->OpenFlight(dir_.filePath(QStringLiteral("none.taldrift"))).isEmpty());
   EXPECT_EQ(StateLine(window->Form(), 0), before);
   EXPECT_TRUE(RecordReplaysTheWindow(*window));
+  // A byte-order mark an editor put in front is no fault.
+  const QString marked = dir_.filePath(QStringLiteral("marked.taldrift"));
+  {
+    std::ofstream file(marked.toStdString(), std::ios::binary);
+    file << "\xEF\xBB\xBF" << window->FlightRecordText("test");
+  }
+  EXPECT_EQ(window->OpenFlight(marked), QString());
+  EXPECT_TRUE(window->Replaying());
 }
 
 TEST_F(ReplayWindowTest, OpeningAsksFirstWhileAFlightIsUnderWay) {
@@ -542,6 +574,63 @@ TEST_F(ReplayWindowTest, TheResultsPanelOffersSaveAndCopyAndTheCodeCanBeSelected
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), ResultOf(window->Form()).code);
   EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("LabOver(2)"))->textInteractionFlags() &
               Qt::TextSelectableByMouse);
+}
+
+// Save and Copy code say that they worked, in a note that fades by itself.
+TEST_F(ReplayWindowTest, SaveAndCopySayThatTheyWorkedInANoteThatFades) {
+  auto window = OpenWindow(QSize(640, 480));
+  QLabel* note = window->Note();
+  EXPECT_FALSE(note->isVisible());
+  FlyTheCourse(*window);
+  ASSERT_EQ(window->SaveFlight(path_), QString());
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(note->text(), QStringLiteral("Flight saved as pilot.taldrift"));
+  EXPECT_TRUE(window->rect().contains(note->geometry()));
+  EXPECT_TRUE(QTest::qWaitFor([note] { return !note->isVisible(); }, 8000));
+  // A failed save says so in its message, not in the note.
+  EXPECT_FALSE(
+      window->SaveFlight(dir_.filePath(QStringLiteral("no/such/folder/f.taldrift"))).isEmpty());
+  EXPECT_FALSE(note->isVisible());
+}
+
+// The record's pilot is the name the code was made from: a resize after the
+// code empties the name box, and the record still names the pilot.
+TEST_F(ReplayWindowTest, TheRecordsPilotIsTheNameTheCodeWasMadeFrom) {
+  auto window = OpenWindow(QSize(640, 480));
+  FlyTheCourse(*window);
+  TypeName(*window, QStringLiteral("Ann"));
+  ClickIfShown(*window, "ButOver");
+  window->resize(700, 520);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->Form().Ctl().TextOver.Text, "");
+  const std::string record = window->FlightRecordText("test");
+  EXPECT_NE(record.find("\n# flight: 1 of 1\n# pilot: Ann\n# result: complete\n"),
+            std::string::npos)
+      << record.substr(0, 300);
+}
+
+TEST(FlightFileNameTest, TheOfferedNameHoldsThePilotAndTheTimeAndSaveAddsTheExtension) {
+  const QDateTime when(QDate(2026, 3, 2), QTime(9, 41, 7));
+  EXPECT_EQ(MainWindow::OfferedFlightFileName("Zo\xC3\xAB O'Neil", when),
+            QStringLiteral("Zo\u00EBONeil-2026-03-02-0941.taldrift"));
+  EXPECT_EQ(MainWindow::OfferedFlightFileName("", when),
+            QStringLiteral("flight-2026-03-02-0941.taldrift"));
+  EXPECT_EQ(MainWindow::OfferedFlightFileName("=-+", when),
+            QStringLiteral("flight-2026-03-02-0941.taldrift"));
+  struct Case {
+    QString typed;
+    QString saved;
+  };
+  const std::vector<Case> cases = {
+      {QStringLiteral("/home/p/zoe"), QStringLiteral("/home/p/zoe.taldrift")},
+      {QStringLiteral("/home/p/zoe.taldrift"), QStringLiteral("/home/p/zoe.taldrift")},
+      {QStringLiteral("/home/p/Zoe.TALDRIFT"), QStringLiteral("/home/p/Zoe.TALDRIFT")},
+      {QStringLiteral("/home/p.d/zoe"), QStringLiteral("/home/p.d/zoe.taldrift")},
+      {QStringLiteral("/home/p/zoe.txt"), QStringLiteral("/home/p/zoe.txt")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MainWindow::WithFlightExtension(c.typed), c.saved) << c.typed.toStdString();
+  }
 }
 
 }  // namespace

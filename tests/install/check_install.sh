@@ -66,7 +66,19 @@ check_tree() {
   done
   local svg="$root/share/icons/hicolor/scalable/apps/taldrift.svg"
   grep -q '<svg ' "$svg" || fail "no scalable icon $svg"
-  echo "installed: binary, desktop entry (Exec=$program), icons 16..256 and scalable"
+
+  # The teacher's checker and the script driver, each with its manual page,
+  # run from where they are installed.
+  local tool
+  for tool in taldrift-check taldrift-replay; do
+    [ -x "$root/bin/$tool" ] || fail "no executable $root/bin/$tool"
+    (cd / && "$root/bin/$tool" --help | grep -q "^usage: $tool") || fail "$tool --help"
+    local page="$root/share/man/man1/$tool.1"
+    [ -f "$page" ] || fail "no manual page $page"
+    grep -q "^\.TH $(echo "$tool" | tr a-z A-Z) 1 " "$page" || fail "$page has no .TH line"
+  done
+  echo "installed: binary, desktop entry (Exec=$program), icons 16..256 and scalable," \
+    "taldrift-check and taldrift-replay with their manual pages"
 }
 
 # The program the entry names starts the game from an unrelated folder with the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -184,6 +185,44 @@ TEST(RasterSurfaceTest, ASegmentIsDrawnAgainOnlyWhenSomethingWasDrawnOverIt) {
   partial.surface.Line(10 * mm, 64 * mm, 50 * mm, 64 * mm);
   EXPECT_EQ(partial.surface.SkippedSegments(), before);
   EXPECT_GT(partial.Count(raster::ToPixel(9, 9, 9)), 0);
+}
+
+// A long segment that something crossed is drawn again only in the tiles the
+// crossing changed, and those tiles are the ones listed as changed. A pixel of
+// the segment far from the crossing is altered behind the surface's back (which
+// the surface's users must not do) to show where the redraw wrote.
+TEST(RasterSurfaceTest, ASegmentDrawnOverIsDrawnAgainOnlyInTheTilesThatChanged) {
+  Picture p(2);
+  const double mm = 25.4 / 96 / 2;  // one device pixel
+  const Colour white = Rgb(255, 255, 255);
+  const Pixel whitePixel = raster::ToPixel(255, 255, 255);
+  p.surface.SetDrawWidth(1);
+  p.surface.SetForeColor(white);
+  p.surface.Line(10 * mm, 100 * mm, 790 * mm, 100 * mm);  // row 99 or 100, tile row 1
+  ASSERT_TRUE(p.surface.TakeChangedTiles().all);
+  int row = 100;
+  if (p.At(700, row) != whitePixel) row = 99;
+  ASSERT_EQ(p.At(700, row), whitePixel);
+  p.pixels[static_cast<std::size_t>(row * p.stride + 700)] = kGreenPixel;  // tile (10, 1)
+
+  p.surface.SetForeColor(kGreen);
+  p.surface.Line(200 * mm, 90 * mm, 200 * mm, 110 * mm);  // crosses in tile (3, 1)
+  p.surface.SetForeColor(white);
+  p.surface.Line(10 * mm, 100 * mm, 790 * mm, 100 * mm);
+  EXPECT_EQ(p.At(200, row), whitePixel) << "drawn again where it was crossed";
+  EXPECT_EQ(p.At(700, row), kGreenPixel) << "not drawn again where nothing changed";
+  const RasterSurface::ChangedTiles changed = p.surface.TakeChangedTiles();
+  ASSERT_FALSE(changed.all);
+  std::vector<std::uint32_t> tiles = *changed.tiles;
+  std::sort(tiles.begin(), tiles.end());
+  const auto tile = [&](int tx, int ty) {
+    return static_cast<std::uint32_t>(ty * p.surface.TileColumns() + tx);
+  };
+  // The crossing's tiles, in tile column 3, never the long segment's others.
+  const auto columns = static_cast<std::uint32_t>(p.surface.TileColumns());
+  for (const std::uint32_t t : tiles) EXPECT_EQ(t % columns, 3u);
+  EXPECT_TRUE(std::binary_search(tiles.begin(), tiles.end(), tile(3, 1)));
+  EXPECT_TRUE(p.surface.TakeChangedTiles().tiles->empty());
 }
 
 TEST(RasterSurfaceTest, ASurfaceWithoutPixelsTakesDrawingQuietly) {

@@ -65,6 +65,12 @@ FlightRecord Read(const std::string& text) {
   return read.record ? std::move(*read.record) : FlightRecord{};
 }
 
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int k = 0; k < times; ++k) out += text;
+  return out;
+}
+
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
@@ -286,6 +292,50 @@ TEST(CheckFlightTest, CrashedAndUnfinishedFlightsKeepTheirVerdicts) {
   // A crash claimed as a completion is an alteration.
   const std::string claimed = Replace(RecordOf(crash), "# result: crashed", "# result: complete");
   EXPECT_EQ(CheckFlight(Read(claimed)).verdict, "altered");
+}
+
+// A session of several flights: the record reports its best complete
+// flight, whatever came after it, and names it in its header; each flight's
+// pilot is the name its own code was made from.
+TEST(CheckFlightTest, ASessionReportsItsBestCompleteFlight) {
+  const std::string crash =
+      "click ButRestart\nclick ButOk(0)\nkey l\nkey l\nkey l\nkey l\n" + Repeat("key a\n", 20);
+  struct Case {
+    std::string script;
+    std::string claims;  // the header's, from "# flight:" to before the first event
+    std::size_t flights;
+    std::string verdict;
+  };
+  const std::vector<Case> cases = {
+      // Complete, then Restart and a crash: the completion is reported.
+      {kCourseAndCode + crash, "# flight: 1 of 2\n# pilot: Ann\n# result: complete\n", 2,
+       "complete"},
+      // The pilot of a later flight without a code of its own is nobody,
+      // though the name box still holds the earlier pilot's name.
+      {kCourseAndCode + "click ButRestart\nclick ButOk(0)\nkey s\n",
+       "# flight: 1 of 2\n# pilot: Ann\n", 2, "complete"},
+      // A Restart before any time passed begins no flight of its own.
+      {crash + "click ButRestart\nclick ButOk(0)\nkey s\n",
+       "# flight: 2 of 2\n# pilot: \n# result: unfinished\n", 2, "unfinished"},
+  };
+  for (const Case& c : cases) {
+    const std::string record = RecordOf(c.script);
+    EXPECT_NE(record.find("\n" + c.claims), std::string::npos) << record.substr(0, 400);
+    const CheckedFlight checked = CheckFlight(Read(record));
+    EXPECT_EQ(checked.flights, c.flights);
+    EXPECT_EQ(checked.verdict, c.verdict) << checked.difference;
+  }
+  // A record written before headers named their flight describes the last
+  // one, with the name box's text as its pilot: its verdict stays.
+  std::string old = RecordOf(kCourseAndCode + "click ButRestart\nclick ButOk(0)\nkey s\n");
+  old = Replace(old, "# flight: 1 of 2\n", "");
+  old = Replace(old, "# result: complete\n# time: 228\n# fuel: 95\n",
+                "# result: unfinished\n# time: 1\n# fuel: 200\n");
+  const std::size_t score = old.find("# score:");
+  old.erase(score, old.find("random") - score);
+  const CheckedFlight checked = CheckFlight(Read(old));
+  EXPECT_EQ(checked.verdict, "unfinished") << checked.difference;
+  EXPECT_EQ(checked.replayed.pilot, "Ann");
 }
 
 // Reading a code back: its shape, its initial against the name, the fast

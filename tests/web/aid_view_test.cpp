@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/web/web_app.h"
 #include "taldrift/vector_overlay.h"
+#include "taldrift/velocity_diagram.h"
 
 namespace taldrift {
 namespace {
@@ -42,7 +45,8 @@ TEST_F(AidViewTest, TheTriangleIsThereOnlyWithTheVectorsOnAndHoldsEverySegmentEx
   const VectorOverlay o = BuildVectorOverlay(app_.Form().State());
   ASSERT_FALSE(o.segments.empty());
   const std::vector<double> n = AidNumbers(app_.Form());
-  ASSERT_EQ(n.size(), kAidHeader + kAidPerSegment * o.segments.size());
+  // The velocity diagram's numbers follow the segments (see the next test).
+  ASSERT_GT(n.size(), kAidHeader + kAidPerSegment * o.segments.size());
   EXPECT_EQ(n[4], o.readoutX);
   EXPECT_EQ(n[5], o.readoutY);
   EXPECT_EQ(n[6], o.readoutLeft ? 1 : 0);
@@ -77,6 +81,68 @@ TEST_F(AidViewTest, TheTriangleIsThereOnlyWithTheVectorsOnAndHoldsEverySegmentEx
   EXPECT_GT(page[0] + page[1], 0) << "centred: a margin on one side";
   EXPECT_EQ(page[2], kPageWidth * fs.ScaleX);
   EXPECT_EQ(page[3], kPageHeight * fs.ScaleY);
+}
+
+double RgbOf(OverlayPart part) {
+  const Colour c = OverlayColour(part);
+  return c.r * 65536 + c.g * 256 + c.b;
+}
+
+TEST_F(AidViewTest, TheDiagramFollowsTheTriangleByNameAndHoldsItsNumbersExactly) {
+  app_.Form().SetVectors(true);
+  const VelocityDiagram d = BuildVelocityDiagram(app_.Form().State());
+  ASSERT_TRUE(d.shown && d.burn);
+  const std::vector<double> n = AidNumbers(app_.Form());
+  std::size_t at = kAidHeader + kAidPerSegment * static_cast<std::size_t>(n[8]);
+  // The fields by the names the page reads them by.
+  const std::pair<const char*, double> fields[] = {{"left", d.left},       {"top", d.top},
+                                                   {"width", d.width},     {"height", d.height},
+                                                   {"originX", d.originX}, {"originY", d.originY},
+                                                   {"mmPerMs", d.mmPerMs}, {"burn", 1},
+                                                   {"vX", d.vX},           {"vY", d.vY},
+                                                   {"dvX", d.dvX},         {"dvY", d.dvY},
+                                                   {"afterX", d.afterX},   {"afterY", d.afterY},
+                                                   {"barMs", d.barMs},     {"legendX", d.legendX},
+                                                   {"legendY", d.legendY}};
+  ASSERT_EQ(std::size(fields), std::size(kDiagramFields));
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    EXPECT_STREQ(kDiagramFields[i], fields[i].first);
+    EXPECT_EQ(n[at + i], fields[i].second) << fields[i].first;
+  }
+  at += std::size(fields);
+  ASSERT_EQ(n[at++], static_cast<double>(d.segments.size()));
+  for (const OverlaySegment& s : d.segments) {
+    EXPECT_EQ(n[at], s.x1);
+    EXPECT_EQ(n[at + 1], s.y1);
+    EXPECT_EQ(n[at + 2], s.x2);
+    EXPECT_EQ(n[at + 3], s.y2);
+    EXPECT_EQ(n[at + 4], RgbOf(s.part));
+    EXPECT_EQ(n[at + 5], OverlayFaint(s.part) ? 1 : 0);
+    at += kAidPerSegment;
+  }
+  ASSERT_EQ(n[at++], static_cast<double>(d.labels.size()));
+  std::string labels = "\"labels\":[";
+  for (const DiagramLabel& l : d.labels) {
+    EXPECT_EQ(n[at], l.x);
+    EXPECT_EQ(n[at + 1], l.y);
+    EXPECT_EQ(n[at + 2], l.alignX);
+    EXPECT_EQ(n[at + 3], l.alignY);
+    EXPECT_EQ(n[at + 4], RgbOf(l.part));
+    at += kAidPerLabel;
+    labels += (labels.back() == '[' ? "\"" : ",\"") + l.text + "\"";
+  }
+  ASSERT_EQ(n[at++], static_cast<double>(d.legend.size()));
+  at += kAidPerLegend * d.legend.size();
+  EXPECT_EQ(at, n.size());
+  const std::string json = AidJson(app_.Form());
+  EXPECT_NE(json.find("\"fields\":[\"left\",\"top\","), std::string::npos) << json;
+  EXPECT_NE(json.find(labels + "]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"legend\":[\"v now\","), std::string::npos) << json;
+
+  // With the vectors off, nothing of it.
+  app_.Form().SetVectors(false);
+  EXPECT_EQ(AidNumbers(app_.Form()).size(), static_cast<std::size_t>(kAidHeader));
+  EXPECT_EQ(AidJson(app_.Form()).find("diagram"), std::string::npos);
 }
 
 TEST_F(AidViewTest, TheLogRowsFromAnEntryOnAreLogCsvsLines) {

@@ -3,7 +3,7 @@
 // native taldrift-check over the same files.
 
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -14,16 +14,22 @@ const records = path.join(root, 'tests/replay/records');
 const checker = path.join(path.dirname(path.resolve(root, process.env.TALDRIFT_REPLAY ||
   'build/src/platform/headless/taldrift-replay')), 'taldrift-check');
 
-// What taldrift-check writes to standard output, whatever its exit status
-// (1 when not every file is complete).
-function NativeCsv(args, cwd) {
-  try {
-    return execFileSync(checker, ['--csv', ...args], { cwd, encoding: 'utf8',
-                                                      stdio: ['ignore', 'pipe', 'ignore'] });
-  } catch (e) {
-    if (typeof e.stdout === 'string' && e.status === 1) return e.stdout;
-    throw e;
+// What taldrift-check writes over `args`: the CSV on standard output and its
+// summary, the last line on standard error, whatever the verdicts make its
+// exit status (1 when not every file is complete, 2 when one is malformed).
+function Native(args, cwd) {
+  const run = spawnSync(checker, ['--csv', '--', ...args], { cwd, encoding: 'utf8' });
+  if (run.status !== 0 && run.status !== 1 && run.status !== 2) {
+    throw new Error(`taldrift-check ended with ${run.status}: ${run.stderr}`);
   }
+  return { csv: run.stdout, summary: run.stderr.trimEnd().split('\n').pop() + '\n' };
+}
+
+// Every file under a folder, by its path from the folder's parent on.
+function FilesUnder(parent, name) {
+  const full = path.join(parent, name);
+  if (!statSync(full).isDirectory()) return [name];
+  return readdirSync(full).flatMap((n) => FilesUnder(parent, name + '/' + n));
 }
 
 let browser;
@@ -47,7 +53,7 @@ describe('checking a class in the page', () => {
     await input.uploadFile(...picked.map((n) => path.join(folder, n)));
     await page.waitForFunction(() => !document.getElementById('class-layer').hidden &&
                                document.querySelectorAll('#class-table tbody tr').length > 0);
-    const expected = NativeCsv(picked, folder);
+    const expected = Native(picked, folder).csv;
     const exported = await Downloads(page, '#class-export');
     assert.deepEqual(exported.names, ['taldrift-class-check.csv']);
     assert.equal(exported.text, expected);
@@ -77,26 +83,27 @@ describe('checking a class in the page', () => {
     assert.deepEqual(opened.errors, []);
   });
 
-  test('a folder dropped with hidden entries gives the native CSV of the folder', async () => {
+  test('a folder dropped, hidden entries and all, gives the native CSV and summary', async () => {
     const opened = await OpenPage(browser);
     const { page } = opened;
-    const files = names.map((n) => ({
-      path: 'class/' + n,
-      text: readFileSync(path.join(folder, n), 'latin1'),
-      modified: statSync(path.join(folder, n)).mtimeMs,
+    // The fixture holds what a Mac's zip adds, hidden files and files that are
+    // no records: all passed over, and counted.
+    const files = FilesUnder(records, 'class').map((p) => ({
+      path: p,
+      text: readFileSync(path.join(records, p), 'latin1'),
+      modified: statSync(path.join(records, p)).mtimeMs,
     }));
-    // What a Mac's zip adds, and a file that is no record: passed over.
-    files.push({ path: 'class/__MACOSX/._ann.taldrift', text: 'x', modified: 0 },
-               { path: 'class/.DS_Store', text: 'x', modified: 0 },
-               { path: 'class/notes.txt', text: 'not a record\n', modified: 0 });
+    assert.ok(files.some((f) => f.path.startsWith('class/__MACOSX/')));
     const result = await page.evaluate((list) => TaldriftPage.ShowClassCheck(list.map((f) => ({
       file: new File([Uint8Array.from(f.text, (c) => c.charCodeAt(0))], f.path.split('/').pop(),
                      { lastModified: f.modified }),
       path: f.path,
       inFolder: true,
     }))), files);
-    assert.equal(result.csv, NativeCsv(['class'], records));
-    assert.match(result.summary, /; 3 passed over\n$/);
+    const native = Native(['class'], records);
+    assert.equal(result.csv, native.csv);
+    assert.equal(result.summary, native.summary);
+    assert.match(result.summary, /; [1-9][0-9]* passed over\n$/);
     await opened.page.close();
     assert.deepEqual(opened.errors, []);
   });

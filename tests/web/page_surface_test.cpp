@@ -1,5 +1,5 @@
 // The page's surface: the rasterizer's pixels in the canvas's byte order, the
-// changed rectangle the page copies, and the picture's size limits.
+// changed rectangles the page copies, and the picture's size limits.
 
 #include "platform/web/page_surface.h"
 
@@ -75,37 +75,108 @@ TEST(PageSurfaceTest, PixelsAreTheRasterizersInTheCanvasByteOrder) {
   }
 }
 
-TEST(PageSurfaceTest, TheChangedRectangleHoldsEveryChangedPixel) {
+bool Inside(const std::vector<raster::PixelRect>& rects, int x, int y) {
+  for (const raster::PixelRect& r : rects) {
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+  }
+  return false;
+}
+
+long Pixels(const std::vector<raster::PixelRect>& rects) {
+  long n = 0;
+  for (const raster::PixelRect& r : rects)
+    n += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+  return n;
+}
+
+TEST(PageSurfaceTest, TheChangedRectanglesHoldEveryChangedPixel) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> mm(-30, 140);
   for (const double ratio : {1.0, 1.5, 2.5}) {
     PageSurface s;
     SizePage(s, ratio);
-    EXPECT_EQ(s.TakeChanged(), (raster::PixelRect{0, 0, s.PixelWidth(), s.PixelHeight()}));
-    EXPECT_TRUE(s.TakeChanged().Empty());
+    const std::vector<raster::PixelRect> whole{{0, 0, s.PixelWidth(), s.PixelHeight()}};
+    EXPECT_EQ(s.TakeChanged(), whole);
+    EXPECT_TRUE(s.TakeChanged().empty());
     for (int i = 0; i < 300; ++i) {
       const std::vector<std::uint8_t> before = Copy(s);
-      s.SetForeColor(Rgb(static_cast<int>(rng() % 256), 255, 0));
-      s.SetDrawWidth(1 + static_cast<int>(rng() % 4));
-      s.Line(mm(rng), mm(rng), mm(rng), mm(rng));
-      const raster::PixelRect r = s.TakeChanged();
+      // A few segments at a time, some of them drawn again, as the game's
+      // refresh draws its course again over what changed.
+      const int segments = 1 + static_cast<int>(rng() % 4);
+      for (int k = 0; k < segments; ++k) {
+        s.SetForeColor(Rgb(static_cast<int>(rng() % 4) * 80, 255, 0));
+        s.SetDrawWidth(1 + static_cast<int>(rng() % 4));
+        s.Line(mm(rng), mm(rng), mm(rng), mm(rng));
+      }
+      const std::vector<raster::PixelRect> rects = s.TakeChanged();
       const std::vector<std::uint8_t> after = Copy(s);
-      EXPECT_GE(r.left, 0);
-      EXPECT_GE(r.top, 0);
-      EXPECT_LE(r.right, s.PixelWidth());
-      EXPECT_LE(r.bottom, s.PixelHeight());
+      for (const raster::PixelRect& r : rects) {
+        EXPECT_FALSE(r.Empty());
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, s.PixelWidth());
+        EXPECT_LE(r.bottom, s.PixelHeight());
+      }
       for (int y = 0; y < s.PixelHeight(); ++y) {
         for (int x = 0; x < s.PixelWidth(); ++x) {
           const std::size_t at = (Whole(y) * Whole(s.PixelWidth()) + Whole(x)) * 4;
           const bool changed = std::memcmp(&before[at], &after[at], 4) != 0;
-          const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-          ASSERT_TRUE(!changed || inside) << "pixel " << x << "," << y << " ratio " << ratio;
+          ASSERT_TRUE(!changed || Inside(rects, x, y))
+              << "pixel " << x << "," << y << " ratio " << ratio;
         }
       }
     }
     s.Cls();
-    EXPECT_EQ(s.TakeChanged(), (raster::PixelRect{0, 0, s.PixelWidth(), s.PixelHeight()}));
+    EXPECT_EQ(s.TakeChanged(), whole);
   }
+}
+
+// A short segment across a long one, and the long one drawn again over it as
+// the refresh does: only the tiles around the crossing are copied, not the
+// long segment's box.
+TEST(PageSurfaceTest, ADrawingOverALongSegmentCopiesOnlyTheTilesItTouched) {
+  PageSurface s;
+  s.Resize(1600, 1000, 1600, 1000, 1);
+  s.SetForeColor(Rgb(255, 255, 255));
+  s.Line(5, 5, 400, 250);  // corner to corner, about 1500 x 950 pixels
+  s.TakeChanged();
+  s.SetForeColor(Rgb(0, 255, 0));
+  s.Line(200, 120, 205, 130);
+  s.SetForeColor(Rgb(255, 255, 255));
+  s.Line(5, 5, 400, 250);
+  const std::vector<raster::PixelRect> rects = s.TakeChanged();
+  ASSERT_FALSE(rects.empty());
+  EXPECT_LE(Pixels(rects), 9 * 64 * 64) << rects.size() << " rectangles";
+  // Nothing changed since: nothing to copy, and a segment drawn again in its
+  // own colour over an unchanged picture copies nothing either.
+  EXPECT_TRUE(s.TakeChanged().empty());
+  s.Line(5, 5, 400, 250);
+  EXPECT_TRUE(s.TakeChanged().empty());
+}
+
+// Changes in more tiles apart than there may be rectangles: one box around them.
+TEST(PageSurfaceTest, ChangesAllOverAreCopiedAsOneBox) {
+  PageSurface s;
+  s.Resize(3840, 2160, 3840, 2160, 1);
+  s.TakeChanged();
+  s.SetForeColor(Rgb(255, 255, 255));
+  const double mm = 25.4 / 96;  // one pixel
+  int dots = 0;
+  // Every other tile of every other tile row, a dot at its centre: runs that
+  // neither touch nor join.
+  for (int ty = 1; ty < 33 && dots <= static_cast<int>(PageSurface::kMaxRects); ty += 2) {
+    for (int tx = 1; tx < 59; tx += 2, ++dots) {
+      s.Line((tx * 64 + 32) * mm, (ty * 64 + 32) * mm, (tx * 64 + 33) * mm, (ty * 64 + 32) * mm);
+    }
+  }
+  ASSERT_GT(dots, static_cast<int>(PageSurface::kMaxRects));
+  const std::vector<raster::PixelRect> rects = s.TakeChanged();
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_LE(rects[0].left, 64 + 32);
+  EXPECT_LE(rects[0].top, 64 + 32);
+  EXPECT_GT(rects[0].right, 37 * 64 + 32);
+  EXPECT_LE(rects[0].right, s.PixelWidth());
+  EXPECT_LE(rects[0].bottom, s.PixelHeight());
 }
 
 TEST(PageSurfaceTest, SegmentsOffThePictureOrNotFiniteChangeNothing) {
@@ -119,7 +190,7 @@ TEST(PageSurfaceTest, SegmentsOffThePictureOrNotFiniteChangeNothing) {
   s.Line(1e300, 5, 2e300, 6);
   s.Line(0, 0, inf, 10);
   s.Line(nan, 1, 2, 3);
-  EXPECT_TRUE(s.TakeChanged().Empty());
+  EXPECT_TRUE(s.TakeChanged().empty());
 }
 
 TEST(PageSurfaceTest, PictureSizesFromNothingToMoreThanIsKept) {
@@ -159,7 +230,7 @@ TEST(PageSurfaceTest, PictureSizesFromNothingToMoreThanIsKept) {
       EXPECT_EQ(s.ScaleWidth(), 0);
       s.Line(0, 0, 10, 10);
       s.Cls();
-      EXPECT_TRUE(s.TakeChanged().Empty());
+      EXPECT_TRUE(s.TakeChanged().empty());
     }
   }
 }

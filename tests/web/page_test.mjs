@@ -544,6 +544,39 @@ describe('aids', () => {
     await Closed(opened);
   });
 
+  test('the velocity diagram is drawn in the corner the ship is not in, in the triangle\'s colours',
+       async () => {
+    // A start along the top, left of the middle: the diagram goes bottom right.
+    const opened = await OpenPage(browser, { hook: { random: [0.1, 0.5] }, width: 1366,
+                                             height: 768 });
+    const { page } = opened;
+    await Click(page, 'ButOk(0)');
+    await page.keyboard.press('a');
+    await page.keyboard.press('F2');
+    // Pixels of v's and Δv's colours on the overlay, by quarter of the picture:
+    // top left, top right, bottom left, bottom right.
+    const quarters = await page.evaluate(() => {
+      const c = document.getElementById('aids');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const count = { v: [0, 0, 0, 0], dv: [0, 0, 0, 0] };
+      for (let y = 0; y < c.height; ++y) {
+        for (let x = 0; x < c.width; ++x) {
+          const i = 4 * (y * c.width + x);
+          const q = (y >= c.height / 2 ? 2 : 0) + (x >= c.width / 2 ? 1 : 0);
+          if (d[i + 3] !== 255) continue;
+          if (d[i] === 0 && d[i + 1] === 210 && d[i + 2] === 255) count.v[q]++;
+          if (d[i] === 255 && d[i + 1] === 215 && d[i + 2] === 0) count.dv[q]++;
+        }
+      }
+      return count;
+    });
+    assert.ok(quarters.v[3] > 20 && quarters.dv[3] > 20, JSON.stringify(quarters));
+    assert.equal(quarters.v[2] + quarters.dv[2], 0, 'nothing bottom left');
+    await page.keyboard.press('F2');
+    assert.ok(!(await Overlay(page)).shown, 'off: nothing of it');
+    await Closed(opened);
+  });
+
   test('the flight log follows the flight; its CSV is the native driver\'s log', async () => {
     const events = ScriptEvents('tests/flights/full_course.script');
     const played = events.slice(events.indexOf('load') + 1, events.indexOf('load') + 80);
@@ -568,33 +601,88 @@ describe('aids', () => {
     const Table = () => page.evaluate(async () => {
       await new Promise((shown) => requestAnimationFrame(() => shown()));
       const t = document.getElementById('log-table');
+      // The rows rendered, in the order of their place in the table.
+      const index = (r) => Number(r.getAttribute('aria-rowindex'));
+      const rows = [...t.tBodies[0].rows].sort((a, b) => index(a) - index(b));
       return {
         shown: t.checkVisibility(),
         caption: t.caption?.textContent ?? '',
         headers: [...t.tHead.rows[0].cells].map((c) => c.tagName + ':' + c.scope + ':' + c.textContent),
-        rows: [...t.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent).join(',')),
+        count: Number(t.getAttribute('aria-rowcount')) - 1,
+        first: rows.length ? Number(rows[0].getAttribute('aria-rowindex')) - 2 : 0,
+        // The full values (on hover) and the three decimals shown.
+        rows: rows.map((r) => [...r.cells].map((c) => c.title || c.textContent).join(',')),
+        shownText: rows.map((r) => [...r.cells].map((c) => c.textContent).join(',')),
         plot: [...document.querySelectorAll('#log-plot polyline')].map(
           (p) => p.dataset.series + ':' + p.points.numberOfItems),
-        controls: [...document.querySelectorAll('#log-window button')].map((b) => b.getAttribute('aria-label')),
+        controls: [...document.querySelectorAll('#log-window button')]
+          .map((b) => b.getAttribute('aria-label') ?? b.textContent),
       };
     });
     let table = await Table();
     assert.ok(table.shown && table.caption !== '');
     assert.deepEqual(table.headers, csv.split('\n')[0].split(',').map((h) => 'TH:col:' + h));
-    assert.deepEqual(table.controls, ['Export CSV…', 'Close the flight log']);
-    assert.equal(table.rows.length, 1, 'the title\'s flight has its first entry');
+    assert.deepEqual(table.controls, ['Dock below', 'Export CSV…', 'Close the flight log']);
+    assert.equal(table.count, 1, 'the title\'s flight has its first entry');
 
-    // Live: every event of the flight, with the log open.
+    // Live: every event of the flight, with the log open. Only the rows in
+    // view are rendered; the table follows the newest.
     await FlyInPage(page, played);
     table = await Table();
-    assert.deepEqual(table.rows, rows, 'the table is the flight\'s log, row by row');
+    assert.equal(table.count, rows.length);
+    assert.ok(table.rows.length > 5 && table.rows.length < rows.length, `${table.rows.length} rows rendered`);
+    assert.deepEqual(table.rows, rows.slice(table.first, table.first + table.rows.length),
+                     'the rows rendered are the flight\'s log, row by row');
+    assert.equal(table.first + table.rows.length, rows.length, 'the newest row is rendered');
+    assert.ok(await page.evaluate(() => {
+      const count = document.getElementById('log-table').getAttribute('aria-rowcount');
+      const newest = document.querySelector(`#log-table tbody tr[aria-rowindex="${count}"]`);
+      const last = newest.getBoundingClientRect();
+      const view = document.getElementById('log-scroll').getBoundingClientRect();
+      return last.bottom <= view.bottom + 1 && last.top >= view.top;
+    }), 'the newest row is in view');
+    // Three decimals shown, the full value on hover.
+    for (const [k, text] of table.shownText.entries()) {
+      const full = table.rows[k].split(',');
+      text.split(',').forEach((cell, c) => {
+        const expected = /[.e]/.test(full[c]) ? Number(full[c]).toFixed(3) : full[c];
+        assert.equal(cell, expected);
+      });
+    }
+    assert.ok(table.shownText.some((r) => /\.\d{3}(,|$)/.test(r)));
     assert.deepEqual(table.plot, ['speed', 'vx', 'vy'].map((s) => s + ':' + rows.length));
+    // The plot's axes: whole seconds from 0 past the last entry, m/s from
+    // below the lowest value to above the highest, titled with their units.
+    const axes = await page.evaluate(() => ({
+      x: [...document.querySelectorAll('#log-x-ticks span')].map((e) => Number(e.textContent)),
+      y: [...document.querySelectorAll('#log-y-ticks span')].map((e) => Number(e.textContent)),
+      titles: ['#log-x-title', '#log-y-title'].map((q) => document.querySelector(q).textContent),
+      legend: document.getElementById('log-legend').textContent,
+    }));
+    const values = rows.flatMap((r) => { const c = r.split(',').map(Number); return [c[5], c[3] * 20, c[4] * 20]; });
+    assert.equal(axes.x[0], 0);
+    assert.ok(axes.x.every(Number.isInteger) && axes.x.at(-1) >= rows.length - 1, axes.x.join(' '));
+    // (A rounding's leftover, like vy = -8e-17 units/s, counts as 0.)
+    assert.ok(axes.y[0] <= Math.min(0, ...values) + 1e-9 && axes.y.at(-1) >= Math.max(...values),
+              axes.y.join(' '));
+    assert.ok(axes.x.length >= 3 && axes.y.length >= 3);
+    assert.deepEqual(axes.titles, ['time (s)', 'm/s']);
+    assert.match(axes.legend, /speed \(m\/s\) vx \(m\/s\) vy \(m\/s\)/);
 
     // "Export CSV…" hands the browser a file of exactly the log's text.
     const exported = await Downloads(page, '#log-export');
     assert.deepEqual(exported.names, ['taldrift-flight-log.csv']);
     assert.equal(exported.type, 'text/csv');
     assert.equal(exported.text, csv);
+    // Scrolled to the top, it stays there as the flight goes on.
+    await page.$eval('#log-scroll', (e) => { e.scrollTop = 0; });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    await page.keyboard.press('s');
+    table = await Table();
+    assert.equal(table.first, 0);
+    assert.deepEqual(table.rows, rows.slice(0, table.rows.length));
+    assert.equal(table.count, rows.length + 1);
+    assert.equal(await page.$eval('#log-scroll', (e) => e.scrollTop), 0, 'the pupil\'s scroll is kept');
 
     // Closed by its button: the switch goes off with it; F4 brings it back.
     await Click(page, 'AidLog');
@@ -607,7 +695,317 @@ describe('aids', () => {
     // Restart: a new flight, a new log.
     await page.keyboard.press('F4');
     await Click(page, 'ButRestart');
-    assert.equal((await Table()).rows.length, 1);
+    assert.equal((await Table()).count, 1);
+    await Closed(opened);
+  });
+});
+
+describe('access', () => {
+  // axe-core in the page (its source inlined, no request): no violation of
+  // any impact.
+  const axeSource = path.join(root, 'tests/web/node_modules/axe-core/axe.min.js');
+  async function Axe(page, state) {
+    if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
+      await page.addScriptTag({ path: axeSource });
+    }
+    const found = await page.evaluate(async () => {
+      const r = await window.axe.run(document, { resultTypes: ['violations'] });
+      return r.violations.map((v) => `${v.id} (${v.impact}): ` +
+        v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join('; '));
+    });
+    assert.deepEqual(found, [], state);
+  }
+  const Active = (page) => page.evaluate(() => {
+    const e = document.activeElement;
+    return e.dataset.name ?? (e.id || e.tagName);
+  });
+  const Frames = (page) =>
+    page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+  test('axe finds nothing on the title, a flight, a crash, the results, help and the log', async () => {
+    const events = ScriptEvents('tests/flights/full_course.script');
+    const opened = await OpenPage(browser, { hook: HookOf(events) });
+    const { page } = opened;
+    await Axe(page, 'the title');
+    await Click(page, 'ButOk(1)');
+    await Axe(page, 'help open');
+    await page.keyboard.press('Escape');
+    await Click(page, 'ButOk(0)');
+    for (const k of ['a', 'l', 'a', 's']) await page.keyboard.press(k);
+    await Axe(page, 'a flight');
+    await page.keyboard.press('F4');
+    await Frames(page);
+    await Axe(page, 'the log open');
+    await page.click('#log-dock');
+    await Frames(page);
+    await Axe(page, 'the log docked below');
+    await page.click('#log-dock');
+    await Closed(opened);
+
+    // The results with a code: the whole course, a name, OK.
+    const whole = await OpenPage(browser, { hook: HookOf(events, 20261220) });
+    await FlyInPage(whole.page, events.slice(events.indexOf('load') + 1));
+    assert.ok((await Control(whole.page, 'FrameWin')).shown);
+    await whole.page.waitForFunction(() => document.activeElement.dataset.name === 'TextOver');
+    await whole.page.keyboard.type('Ada');
+    await whole.page.keyboard.press('Enter');
+    await Axe(whole.page, 'the results with a code');
+    // REPLAY: a replay's state (the page's Open flight) is to be checked here
+    // as well, once the page can open a flight.
+    await Closed(whole);
+
+    const crash = ScriptEvents('tests/replay/golden/crash.script');
+    const crashed = await OpenPage(browser, { hook: HookOf(crash) });
+    for (const e of [...crash.slice(crash.indexOf('load') + 1, crash.indexOf('key enter')), 'click ButAcc(0)']) {
+      await PlayEvent(crashed.page, e);
+    }
+    assert.ok((await Control(crashed.page, 'ImgExplode')).shown);
+    await Axe(crashed.page, 'a crash');
+    await Closed(crashed);
+  });
+
+  test('help is modal: the focus stays inside, Escape closes, the focus goes back', async () => {
+    const opened = await OpenPage(browser);
+    const { page } = opened;
+    await page.focus('[data-name="ButOk(1)"]');
+    await page.keyboard.press(' ');
+    assert.ok(await page.$eval('#help-layer', (e) => e.checkVisibility()));
+    assert.equal(await Active(page), 'help-close');
+    const stops = await page.$$eval('#help-window button, #help-window a[href]', (l) => l.length);
+    for (let i = 0; i < stops + 3; ++i) {
+      if (i % 4 === 3) await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      if (i % 4 === 3) await page.keyboard.up('Shift');
+      assert.ok(await page.evaluate(() => document.getElementById('help-layer').contains(document.activeElement)),
+                `Tab ${i + 1} stays in help`);
+    }
+    // A click beside it does not let the focus out, nor do keys reach the game.
+    await page.mouse.click(5, 5);
+    assert.ok(await page.evaluate(() => document.getElementById('help-layer').contains(document.activeElement)));
+    await page.keyboard.press('s');
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 0s');
+    await page.keyboard.press('Escape');
+    assert.ok(!(await page.$eval('#help-layer', (e) => e.checkVisibility())));
+    assert.equal(await Active(page), 'ButOk(1)', 'the focus is back on Help');
+    await Closed(opened);
+  });
+
+  test('the switches follow Exit in the Tab order; the log takes no focus and gives it back', async () => {
+    const opened = await OpenPage(browser);
+    const { page } = opened;
+    await Click(page, 'ButOk(0)');
+    await page.focus('[data-name="ButExit"]');
+    const order = [];
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.press('Tab');
+      order.push(await Active(page));
+    }
+    assert.deepEqual(order, ['AidVectors', 'AidTrueAngles', 'AidLog']);
+    // Space on the focused switch opens the log; the focus stays on the
+    // switch and A and S fly on.
+    await page.keyboard.press(' ');
+    assert.ok(await page.$eval('#log-window', (e) => e.checkVisibility()));
+    assert.equal(await Active(page), 'AidLog');
+    await page.keyboard.press('a');
+    await page.keyboard.press('s');
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 2s');
+    // A click on a switch leaves the focus where it was.
+    await page.focus('[data-name="ButRestart"]');
+    await Click(page, 'AidVectors');
+    assert.equal(await Active(page), 'ButRestart');
+    // Into the panel and out with Escape: the focus goes back.
+    await page.focus('#log-export');
+    await page.keyboard.press('Escape');
+    assert.ok(!(await page.$eval('#log-window', (e) => e.checkVisibility())));
+    assert.equal(await Active(page), 'ButRestart');
+    // The focus ring: 2 px, unlike the default button's border.
+    await page.focus('[data-name="ButAcc(0)"]');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    await page.keyboard.press('Tab');
+    const ring = await page.evaluate(() => {
+      const s = getComputedStyle(document.activeElement);
+      return { width: s.outlineWidth, style: s.outlineStyle, colour: s.outlineColor, halo: s.boxShadow };
+    });
+    assert.deepEqual([ring.width, ring.style], ['2px', 'solid']);
+    assert.match(ring.halo, /4px/);
+    await Closed(opened);
+  });
+
+  test('the log panel moves by its title bar, stays inside the page and docks below', async () => {
+    const opened = await OpenPage(browser, { width: 1366, height: 768 });
+    const { page } = opened;
+    await Click(page, 'ButOk(0)');
+    await page.keyboard.press('F4');
+    const Box = () => page.$eval('#log-window', (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    let box = await Box();
+    assert.ok(box.width < 0.46 * 1366 * 0.8, `the panel is ${box.width} px wide`);
+    // Dragged far beyond the bottom right: it stops at the edges.
+    await page.mouse.move(box.left + 20, box.top + 10);
+    await page.mouse.down();
+    await page.mouse.move(box.left - 300, box.top + 100, { steps: 4 });
+    await page.mouse.up();
+    const moved = await Box();
+    assert.deepEqual([moved.left, moved.top], [box.left - 320, box.top + 90]);
+    await page.mouse.move(moved.left + 20, moved.top + 10);
+    await page.mouse.down();
+    await page.mouse.move(3000, 3000, { steps: 3 });
+    await page.mouse.up();
+    box = await Box();
+    assert.deepEqual([box.left + box.width, box.top + box.height], [1366, 768]);
+    // Docked: the whole width below the picture, which is shorter by it;
+    // the choice holds when the log opens again.
+    await page.click('#log-dock');
+    await page.waitForFunction(() => document.getElementById('picture').height < 768);
+    box = await Box();
+    const picture = await page.$eval('#picture', (e) => e.getBoundingClientRect().bottom);
+    assert.equal(box.width, 1366);
+    assert.ok(Math.abs(picture - box.top) <= 1, `the picture ends at ${picture}, the log begins at ${box.top}`);
+    await page.keyboard.press('F4');
+    await page.waitForFunction(() => document.getElementById('picture').height === 768);
+    await page.keyboard.press('F4');
+    assert.equal((await Box()).width, 1366);
+    await Closed(opened);
+  });
+
+  test('touch: every button takes touches over 24 x 24 px; upright, every control is on screen', async () => {
+    const opened = await OpenPage(browser, { width: 768, height: 1024, hasTouch: true });
+    const { page } = opened;
+    assert.ok(await page.evaluate(() => matchMedia('(pointer: coarse)').matches));
+    assert.doesNotMatch(await page.$eval('meta[name=viewport]', (m) => m.content), /user-scalable|maximum-scale/);
+    // Every button shown: a square of 24 x 24 px (or the button, if larger)
+    // around it, all of which takes a touch for it; looked for at every
+    // whole offset that still covers the button.
+    const Targets = () => page.evaluate(() => [...document.querySelectorAll('button')]
+      .filter((b) => b.checkVisibility()).map((b) => {
+        const r = b.getBoundingClientRect();
+        const w = Math.max(24, r.width);
+        const h = Math.max(24, r.height);
+        const takes = (left, top) => [[0, 0], [0.5, 0], [1, 0], [0, 0.5], [0.5, 0.5], [1, 0.5], [0, 1], [0.5, 1], [1, 1]]
+          .every(([fx, fy]) => b.contains(document.elementFromPoint(left + 1 + fx * (w - 2), top + 1 + fy * (h - 2))));
+        let found = null;
+        for (let dx = 0; dx <= w - r.width && found === null; ++dx) {
+          for (let dy = 0; dy <= h - r.height && found === null; ++dy) {
+            if (takes(r.right - w + dx, r.bottom - h + dy)) found = [dx, dy];
+          }
+        }
+        return { name: b.dataset.name || b.id, found, rect: [r.left, r.top, r.width, r.height] };
+      }));
+    const Inside = () => page.evaluate(() => [...document.querySelectorAll('button, input, textarea, .label')]
+      .filter((e) => e.checkVisibility()).filter((e) => {
+        const r = e.getBoundingClientRect();
+        return r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight;
+      }).map((e) => e.dataset.name || e.id));
+    const seen = new Set();
+    const Check = async (state) => {
+      for (const t of await Targets()) {
+        assert.ok(t.found !== null, `${t.name} (${t.rect.join(' ')}) takes touches over 24 x 24 px, ${state}`);
+        seen.add(t.name);
+      }
+      assert.deepEqual(await Inside(), [], `every control on screen, ${state}`);
+    };
+    await Check('on the title');
+    await page.tap('[data-name="ButOk(0)"]');
+    await Check('flying');
+    // A tablet has no F4: the switch opens the log.
+    await page.tap('[data-name="AidLog"]');
+    assert.ok(await page.$eval('#log-window', (e) => e.checkVisibility()));
+    await Check('with the log open');
+    for (const name of ['ButRotate(0)', 'ButRotate(1)', 'ButRestart', 'AidTrueAngles', 'AidLog', 'log-close']) {
+      assert.ok(seen.has(name), name);
+    }
+    // The hit area grew; the control as drawn did not move.
+    const fine = await OpenPage(browser, { width: 768, height: 1024 });
+    const coarse = Object.fromEntries((await Targets()).map((t) => [t.name, t.rect]));
+    await fine.page.click('[data-name="ButOk(0)"]');
+    await fine.page.keyboard.press('F4');
+    const drawn = await fine.page.evaluate(() => [...document.querySelectorAll('#form button')]
+      .filter((b) => b.checkVisibility()).map((b) => {
+        const r = b.getBoundingClientRect();
+        return [b.dataset.name, [r.left, r.top, r.width, r.height]];
+      }));
+    for (const [name, rect] of drawn) assert.deepEqual(coarse[name], rect, name);
+    await Closed(fine);
+    await Closed(opened);
+  });
+
+  test('the live region speaks every second and the crash; the picture says what it shows', async () => {
+    const events = ScriptEvents('tests/replay/golden/crash.script');
+    const played = events.slice(events.indexOf('load') + 1, events.indexOf('key enter'));
+    played.push('click ButAcc(0)');
+    const native = NativeStates([AreaEvent(1280, 800), ...events.slice(0, events.indexOf('load') + 1),
+                                 ...played]);
+    // What the native flight says after each event, as a pupil would hear
+    // it: a line at each new second, the crash with its numbers.
+    const expected = [];
+    let second = null;
+    for (const [i, e] of played.entries()) {
+      const s = native[native.length - played.length + i];
+      const t = s.StepNo - 1;
+      if (s.FlightStatus === 1) {
+        expected.push(`Crashed at ${t} s, fuel ${s.Fuel}, beams cleared ${s.BeamsCleared} of 7.`);
+        break;
+      }
+      if (e === 'click ButOk(0)' || t !== second) {
+        const speed = (Math.round(Math.hypot(s.VelX, s.VelY) * 20 * 10) / 10).toFixed(1);
+        expected.push(`Time ${t} s, speed ${speed} m/s, heading ${s.HeadingDeg} degrees, ` +
+                      `fuel ${s.Fuel}, beams cleared ${s.BeamsCleared} of 7.`);
+      }
+      second = t;
+    }
+    assert.ok(expected.length > 3);
+    const prelude = `
+      window.Spoken = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        for (const id of ['spoken', 'spoken-end']) {
+          const e = document.getElementById(id);
+          new MutationObserver(() => { if (e.textContent) window.Spoken.push(id + ': ' + e.textContent); })
+            .observe(e, { childList: true, characterData: true, subtree: true });
+        }
+      });`;
+    const opened = await OpenPage(browser, { hook: HookOf(events), prelude });
+    const { page } = opened;
+    assert.match(await page.$eval('#picture', (c) => c.getAttribute('aria-label')),
+                 /^The course seen from above: \d+ obstacles to fly around and 7 beams to fly through\. The ship waits at the start\.$/);
+    for (const e of played) await PlayEvent(page, e);
+    const spoken = await page.evaluate(() => window.Spoken);
+    assert.deepEqual(spoken, expected.map((l, i) => (i === expected.length - 1 ? 'spoken-end: ' : 'spoken: ') + l));
+    assert.equal(await page.$eval('#spoken-end', (e) => e.getAttribute('role')), 'alert');
+    assert.equal(await page.$eval('#spoken', (e) => e.getAttribute('aria-live')), 'polite');
+    assert.match(await page.$eval('#picture', (c) => c.getAttribute('aria-label')), /The ship has crashed\.$/);
+    await Closed(opened);
+  });
+
+  test('a new flight clears the log\'s plot', async () => {
+    const opened = await OpenPage(browser);
+    const { page } = opened;
+    const fly = (n, key) => page.evaluate((count, name) => {
+      for (let i = 0; i < count; ++i) document.querySelector(`[data-name="${name}"]`).click();
+    }, n, key);
+    await Click(page, 'ButOk(0)');
+    await page.keyboard.press('F4');
+    await fly(1, 'ButAcc(1)');
+    await fly(9, 'ButAcc(0)');
+    await Frames(page);
+    await page.keyboard.press('F4');
+    await Click(page, 'ButRestart');
+    await Click(page, 'ButOk(0)');
+    await fly(45, 'ButAcc(0)');
+    await page.keyboard.press('F4');
+    await Frames(page);
+    // The plot's speeds are the new flight's log, point for point.
+    const got = await page.evaluate(() => {
+      const speeds = [...document.querySelector('#log-plot polyline.speed').points].map((p) => -p.y);
+      const csv = Module._taldrift_log_csv();
+      const text = new TextDecoder().decode(HEAPU8.subarray(csv, csv + Module._taldrift_text_length()));
+      return { speeds, log: text.trim().split('\n').slice(1).map((l) => Number(l.split(',')[5])) };
+    });
+    assert.equal(got.log.length, 46);
+    assert.deepEqual(got.speeds, got.log);
     await Closed(opened);
   });
 });

@@ -31,11 +31,12 @@ constexpr std::string_view kUsage = R"(usage: taldrift-check [--csv] [--] FILE_O
        taldrift-check --code CODE --name NAME
        taldrift-check --help
 
-Replays each flight record named, and each record found in a folder and
-its subfolders (any file whose first line is a record's header, whatever its
-name; hidden files and __MACOSX folders are passed over), and prints one row
-for each: file, name, time, fuel, score, rating, code, the number of flights
-in the session, verdict and detail; then a summary line. With --csv the same
+Replays each flight record named, and each found in a folder and its
+subfolders (a file named *.taldrift in any case, or whose first line is a
+record's header; hidden files, __MACOSX folders and links to folders are
+passed over), and prints one row for each: file, name, time, fuel, score,
+rating, code, the number of flights in the session, verdict and detail;
+then a summary line. With --csv the same
 rows are written as CSV and the summary goes to standard error. "--" ends
 the options, so a file named "-x.taldrift" can be named after it.
 
@@ -51,7 +52,7 @@ session's best complete flight, or its last flight when none is complete.
 
 With --code: whether CODE has the form of a result code, whether it agrees
 with NAME, and which scores its letters can stand for. Lower case, blanks
-around the code and typographic dashes are read as the code's own letters.
+around the code and typographic dashes are accepted.
 
 Exit status: 0 when every file is complete (or the code is well formed,
 agrees with the name and some flight can reach it), 1 otherwise, 2 on bad
@@ -143,7 +144,8 @@ int CheckFiles(const std::vector<std::string>& args, bool csv) {
   bool usable = true;
   for (const std::string& arg : args) {
     std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(arg, ec)) || ec) {
+    // A folder named is walked even through a link; links inside it are not.
+    if (!fs::is_directory(arg, ec) || ec) {
       files.push_back(ReadEntry(arg, false));
       continue;
     }
@@ -151,10 +153,7 @@ int CheckFiles(const std::vector<std::string>& args, bool csv) {
     Walk(arg, found);
     std::sort(found.begin(), found.end(),
               [](const ClassFile& a, const ClassFile& b) { return a.name < b.name; });
-    const bool anyRecord = std::any_of(found.begin(), found.end(), [](const ClassFile& f) {
-      return !f.passedOver && (!f.bytes || taldrift::IsRecordText(*f.bytes));
-    });
-    if (!anyRecord) {
+    if (std::none_of(found.begin(), found.end(), taldrift::IsChecked)) {
       std::cerr << "taldrift-check: no flight records under " << Printable(arg) << '\n';
       usable = false;
     }

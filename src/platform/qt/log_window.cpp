@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
@@ -121,6 +123,11 @@ QVariant LogTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // The plot is in m/s: the columns in world units say how they convert.
+  if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section >= 1 && section <= 4) {
+    return section <= 2 ? QStringLiteral("1 unit = 20 m")
+                        : QStringLiteral("1 unit/s = 20 m/s, as the plot shows it");
+  }
   if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
   if (orientation == Qt::Vertical) return section + 1;  // the history entry
   if (section < 0 || section >= columnCount()) return {};
@@ -171,7 +178,7 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
   time_axis_->setTitleText(QStringLiteral("time (s)"));
   time_axis_->setLabelFormat(QStringLiteral("%d"));
   speed_axis_ = new QValueAxis(chart_);
-  speed_axis_->setTitleText(QStringLiteral("m/s"));
+  speed_axis_->setTitleText(QStringLiteral("speed, vx, vy (m/s)"));
   speed_axis_->setLabelFormat(QStringLiteral("%d"));
   chart_->addAxis(time_axis_, Qt::AlignBottom);
   chart_->addAxis(speed_axis_, Qt::AlignLeft);
@@ -180,6 +187,8 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
     s->attachAxis(time_axis_);
     s->attachAxis(speed_axis_);
   }
+  chart_->legend()->setVisible(true);
+  chart_->legend()->setAlignment(Qt::AlignTop);
   chart_view_ = new QChartView(chart_, this);
   chart_view_->setObjectName(QStringLiteral("LogPlot"));
   chart_view_->setAccessibleName(QStringLiteral("Plot of speed and velocity against time"));
@@ -192,6 +201,16 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
   // Drag across the plot to look at a stretch of the flight closely; the
   // right button zooms back out.
   chart_view_->setRubberBand(QChartView::HorizontalRubberBand);
+
+  // The table keeps the CSV's world units; the plot is in m/s. Said plainly
+  // under the plot, where the two meet.
+  units_ =
+      new QLabel(QStringLiteral("The plot is in m/s. The table's x and y are in units and its vx "
+                                "and vy in units/s: 1 unit = 20 m, so 1 unit/s = 20 m/s."),
+                 this);
+  units_->setObjectName(QStringLiteral("LogUnits"));
+  units_->setWordWrap(true);
+  units_->setAccessibleName(units_->text());
 
   export_ = new QPushButton(QStringLiteral("Export CSV\u2026"), this);
   export_->setObjectName(QStringLiteral("ExportCsv"));
@@ -213,6 +232,7 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
   buttons->addWidget(close_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(splitter);
+  layout->addWidget(units_);
   layout->addLayout(buttons);
 }
 

@@ -11,6 +11,7 @@
 
 class QChart;
 class QChartView;
+class QLabel;
 class QLineSeries;
 class QPushButton;
 class QTableView;
@@ -57,6 +58,8 @@ class LogWindow final : public QWidget {
   QLineSeries* SpeedSeries() const { return speed_; }
   QLineSeries* VelXSeries() const { return vel_x_; }
   QLineSeries* VelYSeries() const { return vel_y_; }
+  QChart* Chart() const { return chart_; }
+  QLabel* UnitsNote() const { return units_; }
 
  signals:
   // The window was closed by its user.
@@ -80,6 +83,7 @@ class LogWindow final : public QWidget {
   QLineSeries* vel_y_ = nullptr;
   QValueAxis* time_axis_ = nullptr;
   QValueAxis* speed_axis_ = nullptr;
+  QLabel* units_ = nullptr;
   QPushButton* export_ = nullptr;
   QPushButton* close_ = nullptr;
   std::uint64_t plotted_flight_ = 0;

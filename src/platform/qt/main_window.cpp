@@ -140,10 +140,28 @@ void MirrorLabel(QLabel* w, const Label& label) {
   SetShown(w, label.Visible);
 }
 
-void MirrorButton(QPushButton* w, const CommandButton& button, bool isDefault) {
+// Qt 6.4 gives a named label's screen-reader object its name only: no text
+// interface and no live region (those came with later versions). A label
+// whose text is a value so carries the value in its name, "Elapsed time: 3s",
+// and each change of it sends the screen reader a name-changed event.
+void NameWithValue(QLabel* w, const QString& spoken, const QString& value) {
+  const QString name = value.isEmpty() ? spoken : spoken + QStringLiteral(": ") + value;
+  if (w->accessibleName() != name) w->setAccessibleName(name);
+}
+
+// "Time: 3s" read as "3s": the caption's own word is the spoken name's.
+QString ValueOf(const QLabel* w) {
+  const QString text = w->text();
+  return text.mid(text.indexOf(QLatin1Char(':')) + 1).simplified();
+}
+
+// usable: false during a replay, where the game's buttons do nothing and so
+// look disabled.
+void MirrorButton(QPushButton* w, const CommandButton& button, bool isDefault, bool usable) {
   const QString caption = ToQString(button.Caption);
   if (w->text() != caption) w->setText(caption);
-  if (w->isEnabled() != button.Enabled) w->setEnabled(button.Enabled);
+  const bool enabled = button.Enabled && usable;
+  if (w->isEnabled() != enabled) w->setEnabled(enabled);
   if (w->isDefault() != isDefault) w->setDefault(isDefault);
   SetShown(w, button.Visible);
 }
@@ -480,9 +498,18 @@ void MainWindow::Mirror() {
   MirrorLabel(temp_, c.temp);
   MirrorLabel(lab_copyright_, c.LabCopyright6);
   for (int i = 0; i < 3; ++i) MirrorLabel(lab_over_[i], c.LabOver[i]);
+  NameWithValue(lab_time_, QStringLiteral("Elapsed time"), ValueOf(lab_time_));
+  NameWithValue(lab_fuel_, QStringLiteral("Fuel left"), ValueOf(lab_fuel_));
+  // The result and the code say what they are in their own words. The name
+  // box, which takes the focus when the results come up, has the result as
+  // its description, which a screen reader reads with the focus.
+  NameWithValue(lab_over_[0], QStringLiteral("Result"), lab_over_[0]->text().simplified());
+  NameWithValue(lab_over_[2], QStringLiteral("Your code"), ValueOf(lab_over_[2]));
+  const QString result = lab_over_[0]->text().simplified();
+  if (text_over_->accessibleDescription() != result) text_over_->setAccessibleDescription(result);
   FitCaptions();
   for (const ButtonBinding& b : buttons_) {
-    MirrorButton(b.widget, c.Button(b.id), b.id == c.DefaultButton);
+    MirrorButton(b.widget, c.Button(b.id), b.id == c.DefaultButton, replay_ == nullptr);
   }
 
   // A panel that comes up takes the focus: the title to Start Game, the

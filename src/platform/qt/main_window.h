@@ -20,7 +20,9 @@
 #include "taldrift/form1.h"
 #include "taldrift/std_random.h"
 
+class QDateTime;
 class QLabel;
+class QPropertyAnimation;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -85,6 +87,15 @@ class MainWindow final : public QWidget {
   void SeekReplay(int index);
   // Puts the result code on the clipboard; false when no code is shown.
   bool CopyCode();
+  // The note at the window's foot that says a save or a copy worked; it
+  // fades out by itself.
+  QLabel* Note() const { return note_; }
+  // The name Save flight offers: the pilot's letters and digits (or
+  // "flight"), the local date and time of saving, ".taldrift".
+  static QString OfferedFlightFileName(const std::string& pilot, const QDateTime& when);
+  // A path chosen to save to, with ".taldrift" added when it has no
+  // extension.
+  static QString WithFlightExtension(const QString& path);
   // Whether a flight has been flown that opening a file would lose.
   bool FlightUnderWay() const;
   // Asked before a flight under way is given up for a replay; by default a
@@ -156,6 +167,7 @@ class MainWindow final : public QWidget {
   void SaveFlightAsked();
   void OpenFlightAsked();
   void ShowReplaySecond();
+  void ShowNote(const QString& text);
 
   std::unique_ptr<StdRandom> own_random_;
   // Every number the game draws passes through here on its way to the record.
@@ -207,6 +219,8 @@ class MainWindow final : public QWidget {
   QAction* open_action_ = nullptr;
   ResultActions* result_actions_ = nullptr;
   ReplayBar* replay_bar_ = nullptr;
+  QLabel* note_ = nullptr;
+  QPropertyAnimation* note_fade_ = nullptr;
   std::unique_ptr<ReplaySession> replay_;
   std::function<bool()> ask_discard_;
 

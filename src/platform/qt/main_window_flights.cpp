@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPropertyAnimation>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -30,6 +32,10 @@ namespace taldrift {
 namespace {
 
 const QString kFileFilter = QObject::tr("Taldrift flights (*.taldrift)");
+const QString kExtension = QStringLiteral("taldrift");
+// How long the note of a save or a copy stays, in all and before it fades.
+constexpr int kNoteMs = 4000;
+constexpr double kNoteFadeFrom = 0.6;
 
 // The time of saving as the header shows it, in UTC.
 std::string SaveDate() {
@@ -38,17 +44,30 @@ std::string SaveDate() {
       .toStdString();
 }
 
-// A file name offered for the pilot's flight: the name's letters and digits.
-QString OfferedFileName(const std::string& pilot) {
+}  // namespace
+
+QString MainWindow::OfferedFlightFileName(const std::string& pilot, const QDateTime& when) {
   QString name;
   for (QChar c : ToQString(pilot)) {
     if (c.isLetterOrNumber()) name += c;
   }
   if (name.isEmpty()) name = QStringLiteral("flight");
-  return name.left(40) + QStringLiteral(".taldrift");
+  return name.left(40) + when.toString(QStringLiteral("-yyyy-MM-dd-HHmm.")) + kExtension;
 }
 
-}  // namespace
+QString MainWindow::WithFlightExtension(const QString& path) {
+  if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  return path + QStringLiteral(".") + kExtension;
+}
+
+void MainWindow::ShowNote(const QString& text) {
+  note_->setText(text);
+  note_->adjustSize();
+  note_fade_->stop();
+  note_fade_->start();
+  note_->show();
+  MirrorFlightFiles();
+}
 
 void MainWindow::BuildFlightFiles() {
   save_action_ = new QAction(tr("Save flight..."), this);
@@ -74,6 +93,26 @@ void MainWindow::BuildFlightFiles() {
   replay_bar_->hide();
   connect(replay_bar_, &ReplayBar::SeekRequested, this, [this](int index) { SeekReplay(index); });
   connect(replay_bar_, &ReplayBar::LeaveRequested, this, [this] { LeaveReplay(); });
+
+  note_ = new QLabel(this);
+  note_->setObjectName(QStringLiteral("FlightNote"));
+  note_->setAccessibleName(tr("Note of a save or a copy"));
+  note_->setFrameShape(QFrame::Panel);
+  note_->setAutoFillBackground(true);
+  note_->setMargin(4);
+  QPalette notePalette = note_->palette();
+  notePalette.setColor(QPalette::Window, QColor(255, 255, 225));
+  notePalette.setColor(QPalette::WindowText, Qt::black);
+  note_->setPalette(notePalette);
+  note_->hide();
+  auto* opacity = new QGraphicsOpacityEffect(note_);
+  note_->setGraphicsEffect(opacity);
+  note_fade_ = new QPropertyAnimation(opacity, "opacity", note_);
+  note_fade_->setDuration(kNoteMs);
+  note_fade_->setKeyValueAt(0, 1.0);
+  note_fade_->setKeyValueAt(kNoteFadeFrom, 1.0);
+  note_fade_->setKeyValueAt(1, 0.0);
+  connect(note_fade_, &QPropertyAnimation::finished, note_, &QLabel::hide);
 
   // The code label's text can be selected, so that it can be copied by hand.
   lab_over_[2]->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -120,6 +159,14 @@ void MainWindow::MirrorFlightFiles() {
     replay_bar_->raise();
   }
   if (replay_bar_->isHidden() == replaying) replay_bar_->setVisible(replaying);
+
+  // The note lies at the foot of the window, above the replay's bar.
+  if (!note_->isHidden()) {
+    const int foot = replaying ? replay_bar_->geometry().top() : height();
+    const QPoint at((width() - note_->width()) / 2, foot - note_->height() - 4);
+    if (note_->pos() != at) note_->move(at);
+    note_->raise();
+  }
 }
 
 bool MainWindow::FlightUnderWay() const { return form_.Started() && form_.State().StepNo > 1; }
@@ -145,6 +192,7 @@ QString MainWindow::SaveFlight(const QString& path) {
       !file.commit()) {
     return tr("The flight could not be saved to %1: %2").arg(path, file.errorString());
   }
+  ShowNote(tr("Flight saved as %1").arg(QFileInfo(path).fileName()));
   return {};
 }
 
@@ -196,15 +244,29 @@ bool MainWindow::CopyCode() {
   const std::string code = ShownCode(ShownControls());
   if (code.empty()) return false;
   QGuiApplication::clipboard()->setText(ToQString(code));
+  ShowNote(tr("Code %1 copied").arg(ToQString(code)));
   return true;
 }
 
 void MainWindow::SaveFlightAsked() {
   if (replay_ != nullptr || !form_.Started()) return;
-  const QString path = QFileDialog::getSaveFileName(
-      this, tr("Save flight"), QDir::home().filePath(OfferedFileName(form_.Ctl().TextOver.Text)),
+  // The name offered is the pilot's the header names (the code's), else the
+  // name box's.
+  std::string pilot;
+  if (const ReadRecordResult read = ReadFlightRecord(FlightRecordText(SaveDate())); read.record) {
+    if (const std::string* claimed = FindClaim(read.record->claims, "pilot")) pilot = *claimed;
+  }
+  if (pilot.empty()) pilot = form_.Ctl().TextOver.Text;
+  QFileDialog dialog(
+      this, tr("Save flight"),
+      QDir::home().filePath(OfferedFlightFileName(pilot, QDateTime::currentDateTime())),
       kFileFilter);
-  if (path.isEmpty()) return;
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // The dialog adds the extension to a name typed without one, and asks
+  // before it overwrites the file so named.
+  dialog.setDefaultSuffix(kExtension);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = WithFlightExtension(dialog.selectedFiles().constFirst());
   const QString error = SaveFlight(path);
   if (!error.isEmpty()) QMessageBox::warning(this, tr("Save flight"), error);
 }

@@ -25,6 +25,11 @@ QPushButton* Button(const QString& text, const QString& name, const QString& tip
   return button;
 }
 
+// The second shown and the last, as the Time label counts them.
+QString Position(int second, int last) {
+  return ReplayBar::tr("%1 s of %2 s").arg(second).arg(last);
+}
+
 }  // namespace
 
 ReplayBar::ReplayBar(QWidget* parent) : QFrame(parent) {
@@ -98,7 +103,7 @@ void ReplayBar::Begin(const QString& fileName, int count) {
   mark_->setText(tr("REPLAY, read-only: %1").arg(fileName));
   slider_->setRange(0, count_ - 1);
   // Room for the longest position, so the bar does not shift as it plays.
-  const QString longest = tr("%1 / %2").arg(count_).arg(count_);
+  const QString longest = Position(count_ - 1, count_ - 1);
   where_->setMinimumWidth(where_->fontMetrics().horizontalAdvance(longest) + 4);
   index_ = -1;
   Show(0);
@@ -107,7 +112,7 @@ void ReplayBar::Begin(const QString& fileName, int count) {
 void ReplayBar::Show(int index) {
   index_ = index;
   if (slider_->value() != index) slider_->setValue(index);
-  where_->setText(tr("%1 / %2").arg(index + 1).arg(count_));
+  where_->setText(Position(index, count_ - 1));
   first_->setEnabled(index > 0);
   back_->setEnabled(index > 0);
   forward_->setEnabled(index + 1 < count_);

@@ -1,6 +1,9 @@
 #include "platform/web/aid_view.h"
 
+#include <iterator>
+
 #include "taldrift/vector_overlay.h"
+#include "taldrift/velocity_diagram.h"
 
 namespace taldrift {
 
@@ -14,6 +17,42 @@ void AppendBool(std::string& out, const char* name, bool value) {
 
 VectorOverlay OverlayOf(const Form1& form) {
   return form.Started() && form.Aids().Vectors ? BuildVectorOverlay(form.State()) : VectorOverlay{};
+}
+
+VelocityDiagram DiagramOf(const Form1& form) {
+  return form.Started() && form.Aids().Vectors ? BuildVelocityDiagram(form.State())
+                                               : VelocityDiagram{};
+}
+
+// The diagram's fields in the order of kDiagramFields.
+std::vector<double> DiagramFields(const VelocityDiagram& d) {
+  std::vector<double> out = {
+      d.left, d.top, d.width, d.height, d.originX, d.originY, d.mmPerMs, d.burn ? 1.0 : 0.0, d.vX,
+      d.vY,   d.dvX, d.dvY,   d.afterX, d.afterY,  d.barMs,   d.legendX, d.legendY};
+  return out;
+}
+
+double Rgb(OverlayPart part) {
+  const Colour c = OverlayColour(part);
+  return static_cast<double>(c.r << 16 | c.g << 8 | c.b);
+}
+
+void AppendSegments(std::vector<double>& out, const std::vector<OverlaySegment>& segments) {
+  for (const OverlaySegment& s : segments) {
+    out.insert(out.end(), {s.x1, s.y1, s.x2, s.y2, Rgb(s.part), OverlayFaint(s.part) ? 1.0 : 0.0});
+  }
+}
+
+void AppendTexts(std::string& out, const char* name, const std::vector<DiagramLabel>& labels) {
+  out += '"';
+  out += name;
+  out += "\":[";
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (i > 0) out += ',';
+    // The diagram's own words and numbers: no quote or backslash to escape.
+    out += '"' + labels[i].text + '"';
+  }
+  out += ']';
 }
 
 }  // namespace
@@ -33,7 +72,23 @@ std::string AidJson(const Form1& form) {
     // or backslash to escape.
     out += '"' + o.readout[i] + '"';
   }
-  out += "]}";
+  out += ']';
+  const VelocityDiagram d = DiagramOf(form);
+  if (d.shown) {
+    out += ",\"diagram\":{\"fields\":[";
+    for (std::size_t i = 0; i < std::size(kDiagramFields); ++i) {
+      if (i > 0) out += ',';
+      out += '"';
+      out += kDiagramFields[i];
+      out += '"';
+    }
+    out += "],";
+    AppendTexts(out, "labels", d.labels);
+    out += ',';
+    AppendTexts(out, "legend", d.legend);
+    out += '}';
+  }
+  out += '}';
   return out;
 }
 
@@ -49,11 +104,21 @@ std::vector<double> AidNumbers(const Form1& form) {
                              o.readoutLeft ? 1.0 : 0.0,
                              o.readoutAbove ? 1.0 : 0.0,
                              static_cast<double>(o.segments.size())};
-  for (const OverlaySegment& s : o.segments) {
-    const Colour c = OverlayColour(s.part);
-    const int rgb = c.r << 16 | c.g << 8 | c.b;
-    out.insert(out.end(), {s.x1, s.y1, s.x2, s.y2, static_cast<double>(rgb),
-                           OverlayFaint(s.part) ? 1.0 : 0.0});
+  AppendSegments(out, o.segments);
+  const VelocityDiagram d = DiagramOf(form);
+  if (!d.shown) return out;
+  const std::vector<double> fields = DiagramFields(d);
+  out.insert(out.end(), fields.begin(), fields.end());
+  out.push_back(static_cast<double>(d.segments.size()));
+  AppendSegments(out, d.segments);
+  out.push_back(static_cast<double>(d.labels.size()));
+  for (const DiagramLabel& l : d.labels) {
+    out.insert(out.end(), {l.x, l.y, static_cast<double>(l.alignX), static_cast<double>(l.alignY),
+                           Rgb(l.part)});
+  }
+  out.push_back(static_cast<double>(d.legend.size()));
+  for (const DiagramLabel& e : d.legend) {
+    out.insert(out.end(), {Rgb(e.part), OverlayFaint(e.part) ? 1.0 : 0.0});
   }
   return out;
 }

@@ -15,7 +15,9 @@
 namespace taldrift {
 
 // {"started":B,"vectors":B,"trueAngles":B,"log":B,"readout":["Speed ...",...]}
-// The readout is there only while the vectors are on.
+// The readout is there only while the vectors are on; so is, while it is
+// shown, the velocity diagram's text:
+// "diagram":{"fields":[names of kDiagramFields],"labels":[...],"legend":[...]}.
 std::string AidJson(const Form1& form);
 
 // The aids' geometry, in millimetres, as numbers the page reads straight from
@@ -24,8 +26,19 @@ std::string AidJson(const Form1& form);
 // when it extends to the left, 1 when upwards), the count of segments, then
 // per segment x1, y1, x2, y2, its colour as 0xRRGGBB and 1 when faint. The
 // triangle's parts are there only while the vectors are on.
+//
+// While the vectors are on and the velocity diagram is shown, its numbers
+// follow: the fields named in kDiagramFields, in that order; the count of its
+// segments and the segments as above; the count of its labels and per label
+// x, y, alignX, alignY and colour; the count of legend entries and per entry
+// its colour and 1 when faint. The texts are AidJson's, in the same order.
 inline constexpr int kAidHeader = 9;
 inline constexpr int kAidPerSegment = 6;
+inline constexpr int kAidPerLabel = 5;
+inline constexpr int kAidPerLegend = 2;
+inline constexpr const char* kDiagramFields[] = {
+    "left", "top", "width", "height", "originX", "originY", "mmPerMs", "burn",   "vX",
+    "vY",   "dvX", "dvY",   "afterX", "afterY",  "barMs",   "legendX", "legendY"};
 std::vector<double> AidNumbers(const Form1& form);
 
 // The log's rows from entry `from` on, each ended by a line feed, as LogCsv

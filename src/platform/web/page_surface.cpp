@@ -13,23 +13,21 @@ namespace {
 // The colour with red and blue exchanged (see the header).
 Colour ForBytes(Colour c) { return Colour{c.b, c.g, c.r}; }
 
-raster::PixelRect Union(raster::PixelRect a, raster::PixelRect b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
+raster::PixelRect Box(raster::PixelRect a, raster::PixelRect b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
           std::max(a.bottom, b.bottom)};
 }
 
-// A whole number of pixels for a coordinate far off the picture too.
-int Clamp(double v, int high) {
-  if (!(v > 0)) return 0;
-  if (v >= high) return high;
-  return static_cast<int>(v);
+long Area(raster::PixelRect r) {
+  return static_cast<long>(r.right - r.left) * static_cast<long>(r.bottom - r.top);
 }
 
 }  // namespace
 
-PageSurface::PageSurface() : surface_({}, 1, kCssPixelsPerInch / kMillimetresPerInch) {}
+PageSurface::PageSurface() : surface_({}, 1, kCssPixelsPerInch / kMillimetresPerInch) {
+  runs_.reserve(kMaxRects);
+  joined_.reserve(kMaxRects);
+}
 
 void PageSurface::Resize(int cssWidth, int cssHeight, int deviceWidth, int deviceHeight,
                          double ratio) {
@@ -52,7 +50,8 @@ void PageSurface::Resize(int cssWidth, int cssHeight, int deviceWidth, int devic
   if (width == 0 || height == 0 || cssWidth <= 0 || cssHeight <= 0) width = height = 0;
 
   // The old picture goes before the new one is made, so the two are never
-  // held at once. The new one is not zeroed first: Cls fills it at once.
+  // held at once. The new one is not zeroed: it is filled before it is drawn
+  // on or read.
   surface_.SetBuffer({}, effective, kCssPixelsPerInch / kMillimetresPerInch * effective);
   pixels_.reset();
   if (width > 0) {
@@ -65,43 +64,131 @@ void PageSurface::Resize(int cssWidth, int cssHeight, int deviceWidth, int devic
   }
   surface_.SetBuffer({pixels_.get(), width, height, width}, effective,
                      kCssPixelsPerInch / kMillimetresPerInch * effective);
-  surface_.Cls();
+  fill_pending_ = width > 0;
+  fill_colour_ = surface_.BackColor();
   surface_.SetCurrentPoint(cx_, cy_);
-  changed_ = {0, 0, width, height};
+  // Room kept for the largest picture so far: the lists never grow while a
+  // picture is copied.
+  tiles_.clear();
+  tiles_.reserve(static_cast<std::size_t>(surface_.TileColumns() * surface_.TileRows()));
+  above_.reserve(static_cast<std::size_t>(surface_.TileColumns()));
+  here_.reserve(static_cast<std::size_t>(surface_.TileColumns()));
+}
+
+void PageSurface::Settle() const {
+  if (!fill_pending_) return;
+  fill_pending_ = false;
+  const Colour back = surface_.BackColor();
+  surface_.SetBackColor(fill_colour_);
+  surface_.Cls();
+  surface_.SetBackColor(back);
+  surface_.SetCurrentPoint(cx_, cy_);
 }
 
 const std::uint8_t* PageSurface::Bytes() const {
+  Settle();
   return reinterpret_cast<const std::uint8_t*>(surface_.Pixels().pixels);
 }
 
-raster::PixelRect PageSurface::TakeChanged() {
-  const raster::PixelRect r = changed_;
-  changed_ = {};
-  return r;
+const std::vector<raster::PixelRect>& PageSurface::TakeChanged() {
+  Settle();
+  const RasterSurface::ChangedTiles changed = surface_.TakeChangedTiles();
+  const int width = PixelWidth();
+  const int height = PixelHeight();
+  joined_.clear();
+  if (width == 0 || height == 0) return joined_;
+  if (changed.all) {
+    joined_.push_back({0, 0, width, height});
+    return joined_;
+  }
+  tiles_.assign(changed.tiles->begin(), changed.tiles->end());
+  std::sort(tiles_.begin(), tiles_.end());
+  const auto columns = static_cast<std::uint32_t>(surface_.TileColumns());
+  constexpr int kTile = RasterSurface::kTile;
+  const auto tileRect = [&](int tx0, int ty0, int tx1, int ty1) {
+    return raster::PixelRect{tx0 * kTile, ty0 * kTile, std::min((tx1 + 1) * kTile, width),
+                             std::min((ty1 + 1) * kTile, height)};
+  };
+  // Runs of tiles side by side, row after row, each joined with the run of the
+  // same columns right above it: `above_` lists the rectangles that end at the
+  // top of the row being gone through, `here_` those that end at its bottom.
+  runs_.clear();
+  above_.clear();
+  here_.clear();
+  std::size_t next = 0;  // the first of above_ that may lie right of the run
+  int row = -1;
+  for (std::size_t i = 0; i < tiles_.size();) {
+    const auto ty = static_cast<int>(tiles_[i] / columns);
+    const auto first = static_cast<int>(tiles_[i] % columns);
+    int last = first;
+    for (++i; i < tiles_.size() && tiles_[i] == tiles_[i - 1] + 1 &&
+              static_cast<int>(tiles_[i] / columns) == ty;
+         ++i) {
+      ++last;
+    }
+    if (ty != row) {
+      above_.swap(here_);
+      if (ty != row + 1) above_.clear();
+      here_.clear();
+      next = 0;
+      row = ty;
+    }
+    const raster::PixelRect run = tileRect(first, ty, last, ty);
+    while (next < above_.size() && runs_[above_[next]].left < run.left) ++next;
+    if (next < above_.size() && runs_[above_[next]].left == run.left &&
+        runs_[above_[next]].right == run.right) {
+      runs_[above_[next]].bottom = run.bottom;
+      here_.push_back(above_[next]);
+      continue;
+    }
+    if (runs_.size() == kMaxRects) {
+      // Changes all over: one box around every changed tile.
+      int left = static_cast<int>(columns);
+      int right = 0;
+      for (const std::uint32_t t : tiles_) {
+        left = std::min(left, static_cast<int>(t % columns));
+        right = std::max(right, static_cast<int>(t % columns));
+      }
+      joined_.push_back(tileRect(left, static_cast<int>(tiles_.front() / columns), right,
+                                 static_cast<int>(tiles_.back() / columns)));
+      return joined_;
+    }
+    here_.push_back(runs_.size());
+    runs_.push_back(run);
+  }
+  // Neighbours in that order joined where the box costs fewer pixels than a call.
+  long tilePixels = 0;  // the pixels of the changed tiles in joined_.back()
+  for (const raster::PixelRect& r : runs_) {
+    if (!joined_.empty()) {
+      const raster::PixelRect box = Box(joined_.back(), r);
+      if (Area(box) - tilePixels - Area(r) <= kJoinPixels) {
+        joined_.back() = box;
+        tilePixels += Area(r);
+        continue;
+      }
+    }
+    joined_.push_back(r);
+    tilePixels = Area(r);
+  }
+  return joined_;
 }
 
 void PageSurface::Cls() {
+  fill_pending_ = false;
   surface_.Cls();
   cx_ = 0;
   cy_ = 0;
-  changed_ = {0, 0, PixelWidth(), PixelHeight()};
 }
 
 void PageSurface::SetBackColor(Colour c) { surface_.SetBackColor(ForBytes(c)); }
 
 void PageSurface::SetForeColor(Colour c) { surface_.SetForeColor(ForBytes(c)); }
 
-void PageSurface::SetDrawWidth(int pixels) {
-  pen_width_ = pixels;
-  surface_.SetDrawWidth(pixels);
-}
+void PageSurface::SetDrawWidth(int pixels) { surface_.SetDrawWidth(pixels); }
 
 void PageSurface::Line(double x1, double y1, double x2, double y2) {
-  // A segment the rasterizer skips (its pixels already hold its colour: the
-  // course drawn again at every refresh) changes nothing the canvas must get.
-  const std::uint64_t skipped = surface_.SkippedSegments();
+  Settle();
   surface_.Line(x1, y1, x2, y2);
-  if (surface_.SkippedSegments() == skipped) Touch(x1, y1, x2, y2);
   cx_ = x2;
   cy_ = y2;
 }
@@ -113,30 +200,5 @@ void PageSurface::SetCurrentPoint(double x, double y) {
 }
 
 void PageSurface::LineTo(double x, double y) { Line(cx_, cy_, x, y); }
-
-// Widens the changed rectangle by the pixels a segment can cover: its box in
-// device pixels and a pen and a pixel more on every side. Along its major axis
-// the square cap reaches half a pen past an end; across it the pen reaches half
-// a pen from the centre line, which itself runs on into the cap by up to half a
-// pen (slopes of at most 1), so a whole pen in all.
-void PageSurface::Touch(double x1, double y1, double x2, double y2) {
-  const int width = PixelWidth();
-  const int height = PixelHeight();
-  if (width == 0 || height == 0) return;
-  const double k = surface_.PixelsPerMillimetre();
-  const double reach = raster::PenPixels(pen_width_, surface_.DevicePixelRatio()) + 1.0;
-  const double left = std::min(x1, x2) * k - reach;
-  const double right = std::max(x1, x2) * k + reach;
-  const double top = std::min(y1, y2) * k - reach;
-  const double bottom = std::max(y1, y2) * k + reach;
-  // A segment with a coordinate that is not finite draws nothing.
-  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) ||
-      !std::isfinite(bottom)) {
-    return;
-  }
-  const raster::PixelRect box{Clamp(std::floor(left), width), Clamp(std::floor(top), height),
-                              Clamp(std::ceil(right), width), Clamp(std::ceil(bottom), height)};
-  changed_ = Union(changed_, box);
-}
 
 }  // namespace taldrift

@@ -1,6 +1,6 @@
 #pragma once
 // The page's drawing surface: a RasterSurface over a pixel buffer it owns, laid
-// out as the canvas's ImageData wants it (bytes R, G, B, A), and the rectangle
+// out as the canvas's ImageData wants it (bytes R, G, B, A), and the rectangles
 // of pixels changed since the page last copied the picture to the canvas.
 //
 // The rasterizer writes 0xffRRGGBB words; on a little-endian machine (every
@@ -8,8 +8,10 @@
 // red and blue exchanged makes the bytes R, G, B, A, which the canvas takes as
 // they are; which pixels a segment covers does not depend on its colour.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "raster/raster_surface.h"
 #include "taldrift/surface.h"
@@ -32,7 +34,10 @@ class PageSurface final : public Surface {
 
   // A new picture for a window of cssWidth by cssHeight CSS pixels shown on
   // deviceWidth by deviceHeight device pixels at the given ratio, filled with
-  // the back colour. What was drawn is lost; the game draws it again.
+  // the back colour. What was drawn is lost; the game draws it again. The fill
+  // waits until the picture is drawn on or read: the game's redraw after a
+  // resize starts with a clear, which makes it unneeded (and the first fill
+  // of fresh memory is the slow one).
   void Resize(int cssWidth, int cssHeight, int deviceWidth, int deviceHeight, double ratio);
 
   // The pixels, 4 bytes each, row after row; null when there are none.
@@ -41,8 +46,19 @@ class PageSurface final : public Surface {
   int PixelHeight() const { return surface_.Pixels().height; }
   double DevicePixelRatio() const { return surface_.DevicePixelRatio(); }
 
-  // The pixels changed since the last call, and from then on none.
-  raster::PixelRect TakeChanged();
+  // Rectangles that hold every pixel changed since the last call (from then on
+  // none): the rasterizer's changed 64 x 64 tiles, those side by side in a row
+  // one rectangle, a rectangle over one of the same columns right above it
+  // joined with it, and rectangles next in that order joined into their box
+  // where it holds at most kJoinPixels pixels that no tile of theirs does
+  // (in Chromium a putImageData call costs 1.5 to 3.5 us beside its pixels,
+  // 0.6 to 2 ns each: as much as 1000 to 5000 pixels).
+  // A clear or a new picture: one rectangle over it all. None when nothing
+  // changed or there is no picture. More than kMaxRects runs: one box around
+  // every changed tile. The list is valid until the next call.
+  static constexpr long kJoinPixels = 2048;
+  static constexpr std::size_t kMaxRects = 256;
+  const std::vector<raster::PixelRect>& TakeChanged();
 
   // Surface.
   void Cls() override;
@@ -56,12 +72,20 @@ class PageSurface final : public Surface {
   void LineTo(double x, double y) override;
 
  private:
-  void Touch(double x1, double y1, double x2, double y2);
+  // The fill Resize left to do, in the back colour it had then.
+  void Settle() const;
 
   std::unique_ptr<raster::Pixel[]> pixels_;
-  RasterSurface surface_;
-  raster::PixelRect changed_;
-  int pen_width_ = 1;
+  // Mutable for Settle: a picture read is filled first.
+  mutable RasterSurface surface_;
+  mutable bool fill_pending_ = false;
+  Colour fill_colour_{};
+  // TakeChanged's lists, kept so that taking the changes allocates nothing.
+  std::vector<std::uint32_t> tiles_;
+  std::vector<raster::PixelRect> runs_;
+  std::vector<raster::PixelRect> joined_;
+  std::vector<std::size_t> above_;
+  std::vector<std::size_t> here_;
   double cx_ = 0;
   double cy_ = 0;
 };

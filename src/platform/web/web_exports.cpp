@@ -16,6 +16,7 @@
 #include "platform/web/aid_view.h"
 #include "platform/web/control_view.h"
 #include "platform/web/running_app.h"
+#include "platform/web/spoken_view.h"
 #include "session/flight_record.h"
 #include "taldrift/layout.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 std::unique_ptr<WebApp> app;
 std::string text;
-std::int32_t changed[4];
+std::vector<std::int32_t> changed;
 std::vector<double> numbers;
 std::string replay_error;
 
@@ -212,15 +213,18 @@ EMSCRIPTEN_KEEPALIVE int taldrift_pixel_height() {
   return app != nullptr ? app->Surface().PixelHeight() : 0;
 }
 
-// The pixels changed since the last call: left, top, width, height.
+// The pixels changed since the last call (PageSurface::TakeChanged): the number
+// of rectangles, then left, top, width and height of each.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty() {
-  const taldrift::raster::PixelRect r =
-      app != nullptr ? app->Surface().TakeChanged() : taldrift::raster::PixelRect{};
-  changed[0] = r.left;
-  changed[1] = r.top;
-  changed[2] = r.Empty() ? 0 : r.right - r.left;
-  changed[3] = r.Empty() ? 0 : r.bottom - r.top;
-  return changed;
+  // Room for the most rectangles there are, so that the list never grows.
+  changed.reserve(1 + 4 * taldrift::PageSurface::kMaxRects);
+  changed.assign(1, 0);
+  if (app == nullptr) return changed.data();
+  for (const taldrift::raster::PixelRect& r : app->Surface().TakeChanged()) {
+    changed.insert(changed.end(), {r.left, r.top, r.right - r.left, r.bottom - r.top});
+    ++changed[0];
+  }
+  return changed.data();
 }
 
 // --- The aids ---------------------------------------------------------------------
@@ -356,6 +360,28 @@ EMSCRIPTEN_KEEPALIVE int taldrift_replay_index() {
 
 EMSCRIPTEN_KEEPALIVE void taldrift_replay_leave() {
   if (app != nullptr) app->LeaveReplay();
+}
+
+// --- What a screen reader is told ---------------------------------------------------
+
+// Changes whenever there is a new line to speak (see SpokenMoment).
+EMSCRIPTEN_KEEPALIVE double taldrift_spoken_moment() {
+  return app != nullptr ? taldrift::SpokenMoment(app->ShownForm()) : -1;
+}
+
+// The line to speak now; empty on the title.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_announcement() {
+  return Give(app != nullptr ? taldrift::Announcement(app->ShownForm()) : std::string());
+}
+
+// 1 when the line is the flight's end, to be spoken at once.
+EMSCRIPTEN_KEEPALIVE int taldrift_announces_end() {
+  return app != nullptr && taldrift::AnnouncesEnd(app->ShownForm()) ? 1 : 0;
+}
+
+// The picture in words, for its text alternative.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_picture_description() {
+  return Give(app != nullptr ? taldrift::PictureDescription(app->ShownForm()) : std::string());
 }
 
 }  // extern "C"

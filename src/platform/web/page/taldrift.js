@@ -15,6 +15,22 @@ Module.onRuntimeInitialized = function () {
   TaldriftPage.Open();
 };
 
+// The program's memory is made here, before the program is compiled, big
+// enough for the picture of this screen as well as the 16 MiB the program
+// starts with, so that the first resize does not have to grow it. (As large
+// a picture as is kept at most, 40 million pixels, is the limit.) A window
+// made bigger later grows the memory as before.
+(function () {
+  const kStartBytes = 16 << 20;
+  const kPageBytes = 64 << 10;
+  const kMaxPictureBytes = 40e6 * 4;
+  const ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+  const width = Math.max(window.innerWidth, screen.width || 0);
+  const height = Math.max(window.innerHeight, screen.height || 0);
+  const picture = Math.min(Math.ceil(width * ratio) * Math.ceil(height * ratio) * 4, kMaxPictureBytes);
+  Module.INITIAL_MEMORY = Math.ceil((kStartBytes + picture) / kPageBytes) * kPageBytes;
+})();
+
 var TaldriftPage = (function () {
   // One inch is 1440 twips and 96 CSS pixels.
   const kTwipsPerCssPixel = 15;
@@ -80,6 +96,17 @@ var TaldriftPage = (function () {
   const kFaintAlpha = 110 / 255;
   const kReadoutPadding = 4;
   const kReadoutFont = 'bold 9pt sans-serif';
+  // The velocity diagram: its box, its text at 8 of the readout's 9 points,
+  // the faint part's strength there, the grey of its ship and scale bar, and
+  // the legend's swatches and gaps in millimetres (as the desktop window).
+  const kDiagramFill = 'rgba(0, 0, 0, 0.745)';
+  const kDiagramEdge = '#6e6e6e';
+  const kDiagramTextScale = 8 / 9;
+  const kDiagramFaintAlpha = 190 / 255;
+  const kDiagramGrey = '#dcdcdc';
+  const kSwatchMm = 4;
+  const kSwatchGapMm = 1;
+  const kEntryGapMm = 3;
   const kMargin = '#161616';
   const kPageEdge = '#464646';
 
@@ -109,6 +136,12 @@ var TaldriftPage = (function () {
   let marginsKey = '';
   let triangleBox = null;
   let readoutLine = 0;  // the readout's line height in CSS pixels
+  // Where the focus goes back to when help or the log panel closes.
+  let helpOpener = null;
+  let logOpener = null;
+  // What a screen reader was told last (taldrift_spoken_moment).
+  let spokenMoment = null;
+  let pictureText = '';
 
   // --- Text across the boundary -------------------------------------------
 
@@ -264,56 +297,112 @@ var TaldriftPage = (function () {
     });
   }
 
-  // The switches are never the focus, as on the desktop: the Tab order stays
-  // the design's and a click leaves the focus where it was. The keyboard has
-  // F2, F3 and F4, which type nothing, so the game never sees them.
+  // A click on a switch leaves the focus where it was, as on the desktop; the
+  // keyboard has F2, F3 and F4, which type nothing, so the game never sees
+  // them. Tab reaches the switches too, right after Exit, so that a pupil
+  // without function keys (or a screen reader's) can press them.
   function BuildAidButtons() {
     const exit = byName.get('ButExit');
+    let after = exit ? exit.element : null;
     for (const d of kAidButtons) {
       const element = document.createElement('button');
       element.type = 'button';
       element.className = 'button aid';
       element.dataset.name = d.name;
-      element.tabIndex = -1;
       element.title = d.title;
       element.setAttribute('aria-label', d.caption);
       element.setAttribute('aria-description', d.title);
       element.setAttribute('aria-keyshortcuts', d.key);
       element.setAttribute('aria-pressed', 'false');
       element.appendChild(document.createElement('span')).textContent = d.caption;
-      element.style.left = CssPixels(d.left) + 'px';
-      element.style.top = CssPixels(kAidTop) + 'px';
       element.style.width = CssPixels(d.width) + 'px';
       element.style.height = CssPixels(kAidHeight) + 'px';
       if (exit) ApplyFont(element, exit.design.font);
       element.addEventListener('mousedown', (event) => event.preventDefault());
       element.addEventListener('click', () => ToggleAid(d));
-      form.appendChild(element);
+      if (after) after.after(element);
+      else form.appendChild(element);
+      after = element;
       aidButtons.push({ design: d, element });
     }
+    PlaceAidButtons();
+  }
+
+  // Where the design's top bar ends short of the switches (a tablet upright,
+  // 768 CSS pixels wide), they go to a second row under Restart and Exit, so
+  // that every one of them stays on screen.
+  function PlaceAidButtons() {
+    const last = kAidButtons[kAidButtons.length - 1];
+    const rightEnd = CssPixels(last.left + last.width);
+    const restart = byName.get('ButRestart');
+    const rowLeft = restart ? CssPixels(restart.design.left) : CssPixels(kAidButtons[0].left);
+    // Just below the first row, above the title panel; their touch targets
+    // grow downwards only (class second-row), clear of the first row's.
+    const rowTop = CssPixels(kAidTop + kAidHeight) + 4;
+    const narrow = matchMedia('(max-width: ' + (rightEnd - 0.02) + 'px)');
+    const place = () => {
+      let left = rowLeft;
+      for (const b of aidButtons) {
+        const d = b.design;
+        b.element.style.left = (narrow.matches ? left : CssPixels(d.left)) + 'px';
+        b.element.style.top = (narrow.matches ? rowTop : CssPixels(kAidTop)) + 'px';
+        b.element.classList.toggle('second-row', narrow.matches);
+        left += CssPixels(d.width) + 4;
+      }
+    };
+    place();
+    narrow.addEventListener('change', place);
   }
 
   // --- Captions -----------------------------------------------------------
 
   // A one-line caption that would not fit its control is narrowed, at the same
   // size and weight, just enough to fit; past kMinStretch it is cut off.
-  // A caption on a hidden panel has no size yet; it is fitted once it is shown.
+  // A caption is fitted when it changes, when its control is first shown and
+  // when the fonts or the ratio change. Fitting lays nothing out: the caption's
+  // width comes from a canvas in the control's font, and the room inside the
+  // control from its style, read once (the design's sizes do not change). A
+  // caption on a hidden panel is fitted once it is shown.
+  let measurer = null;
+  let measurerFont = '';  // as set: the context gives it back in another spelling
+
+  function CaptionWidth(c) {
+    if (measurer === null) measurer = document.createElement('canvas').getContext('2d');
+    if (c.font === undefined) {
+      const style = getComputedStyle(c.text);
+      c.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+    }
+    if (measurerFont !== c.font) measurer.font = measurerFont = c.font;
+    return measurer.measureText(c.text.textContent).width;
+  }
+
   function FitCaption(c) {
     c.fitted = true;
     if (c.text === null || c.design.kind === 'Frame' || kWrapped.has(c.design.name)) return;
-    if (c.element.offsetParent === null) {
+    if (c.element.closest('[hidden]') !== null) {
       c.fitted = false;
       return;
     }
-    c.text.style.transform = '';
-    const room = c.element.clientWidth - (c.design.kind === 'Button' ? kButtonPadding : 0);
-    const wide = c.text.getBoundingClientRect().width;
-    if (room <= 0 || wide <= room || wide === 0) return;
-    c.text.style.transform = 'scaleX(' + Math.max(room / wide, kMinStretch) + ')';
+    if (c.room === undefined) {
+      // The control's inner width from its style (the design's size less the
+      // borders), which needs no layout.
+      const style = getComputedStyle(c.element);
+      c.room = parseFloat(style.width) - parseFloat(style.borderLeftWidth) -
+        parseFloat(style.borderRightWidth) - (c.design.kind === 'Button' ? kButtonPadding : 0);
+    }
+    const wide = CaptionWidth(c);
+    const transform = c.room <= 0 || wide <= c.room || wide === 0 ? ''
+      : 'scaleX(' + Math.max(c.room / wide, kMinStretch) + ')';
+    if (c.text.style.transform !== transform) c.text.style.transform = transform;
   }
 
+  // The fonts or the ratio changed: every caption is measured again.
   function FitAllCaptions() {
-    for (const c of controls) FitCaption(c);
+    for (const c of controls) {
+      c.room = undefined;
+      c.font = undefined;
+      FitCaption(c);
+    }
   }
 
   // --- Mirroring the game's controls --------------------------------------
@@ -340,7 +429,7 @@ var TaldriftPage = (function () {
         c.caption = caption;
         c.text.textContent = caption;
         if (kind === 'Frame') element.classList.toggle('captioned', caption !== '');
-        FitCaption(c);
+        c.fitted = false;
       }
     }
     if ((flags & kColoured) !== 0) {
@@ -392,6 +481,8 @@ var TaldriftPage = (function () {
     const resultsWereHidden = resultsPanel.hidden;
     for (const c of controls) MirrorControl(c);
     MirrorRecords();
+    // After every change is written, so that the rooms still to be read take
+    // one layout between them.
     for (const c of controls) {
       if (!c.fitted) FitCaption(c);
     }
@@ -415,12 +506,18 @@ var TaldriftPage = (function () {
 
   // --- The picture --------------------------------------------------------
 
-  // Copies the picture's changed part (all of it when `whole`) to the canvas. A
-  // new picture (a resize) counts as changed all over.
+  // What the last Present copied to the canvas, for the benchmark.
+  let lastCopy = { pixels: 0, rects: 0 };
+
+  // Copies the picture's changed parts (all of it when `whole`) to the canvas:
+  // each rectangle the game hands over (a few changed 64 x 64 tiles at a time)
+  // through putImageData's dirty rectangle, so the canvas takes only those
+  // pixels. A new picture (a resize) counts as changed all over.
   function Present(whole) {
     const width = asm._taldrift_pixel_width();
     const height = asm._taldrift_pixel_height();
     const dirty = asm._taldrift_take_dirty() >> 2;
+    lastCopy = { pixels: 0, rects: 0 };
     if (width === 0 || height === 0) {
       // A window of no size: the canvas lets go of its pixels too.
       canvas.width = 0;
@@ -442,9 +539,17 @@ var TaldriftPage = (function () {
     }
     if (whole) {
       context.putImageData(image, 0, 0);
-    } else if (HEAP32[dirty + 2] > 0 && HEAP32[dirty + 3] > 0) {
-      context.putImageData(image, 0, 0, HEAP32[dirty], HEAP32[dirty + 1], HEAP32[dirty + 2],
-                           HEAP32[dirty + 3]);
+      lastCopy = { pixels: width * height, rects: 1 };
+      return;
+    }
+    const count = HEAP32[dirty];
+    for (let i = 0, at = dirty + 1; i < count; ++i, at += 4) {
+      const w = HEAP32[at + 2];
+      const h = HEAP32[at + 3];
+      if (w <= 0 || h <= 0) continue;
+      context.putImageData(image, 0, 0, HEAP32[at], HEAP32[at + 1], w, h);
+      lastCopy.pixels += w * h;
+      lastCopy.rects += 1;
     }
   }
 
@@ -457,10 +562,39 @@ var TaldriftPage = (function () {
     Mirror();
     Present(false);
     ShowAids();
+    Speak();
     OpenRequestedHelp();
     StoreSession();
     if (asm._taldrift_exit_requested()) EndProgram();
     return result;
+  }
+
+  // --- What a screen reader is told ---------------------------------------
+
+  // A line in the polite region after each second, the flight's end in the
+  // assertive one at once; the words and numbers are the game's. The
+  // picture's text alternative says what it shows. Neither depends on the
+  // aids or changes anything drawn.
+  function Speak() {
+    const moment = asm._taldrift_spoken_moment();
+    if (moment !== spokenMoment) {
+      spokenMoment = moment;
+      const line = ReadText(asm._taldrift_announcement());
+      const end = asm._taldrift_announces_end() !== 0;
+      const polite = document.getElementById('spoken');
+      const assertive = document.getElementById('spoken-end');
+      if (end) {
+        assertive.textContent = line;
+      } else {
+        polite.textContent = line;
+        if (assertive.textContent !== '') assertive.textContent = '';
+      }
+    }
+    const described = ReadText(asm._taldrift_picture_description());
+    if (described !== pictureText) {
+      pictureText = described;
+      canvas.setAttribute('aria-label', described);
+    }
   }
 
   // --- Size ---------------------------------------------------------------
@@ -475,7 +609,9 @@ var TaldriftPage = (function () {
   }
 
   // The page's size is the window's: the picture fills it, in device pixels.
-  function Resize() {
+  // With `show` false the game takes the size but the page is not brought up
+  // to date with it (the program's start does that once, after Form_Load).
+  function Resize(show = true) {
     if (!running) return;
     const cssWidth = form.clientWidth;
     const cssHeight = form.clientHeight;
@@ -498,8 +634,15 @@ var TaldriftPage = (function () {
         ratio === shown.ratio) {
       return;
     }
+    const newRatio = shown.ratio !== 0 && ratio !== shown.ratio;
     shown = { cssWidth, cssHeight, deviceWidth, deviceHeight, ratio };
-    Run(() => asm._taldrift_resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio));
+    if (newRatio) FitAllCaptions();
+    const resize = () => asm._taldrift_resize(cssWidth, cssHeight, deviceWidth, deviceHeight, ratio);
+    if (show) {
+      Run(resize);
+    } else {
+      resize();
+    }
   }
 
   function WatchSize() {
@@ -549,10 +692,7 @@ var TaldriftPage = (function () {
   // the element that has the focus, which does not get a key the game discards.
   function OnKeyDown(event) {
     // While the class check is open, the game behind it takes no key.
-    if (!running || HelpLayer().contains(event.target) || !ClassLayer().hidden ||
-        RecordsOwnKey(event)) {
-      return;
-    }
+    if (!running || HelpOpen() || !ClassLayer().hidden || RecordsOwnKey(event)) return;
     const aid = AidOfKey(event);
     if (aid !== null) {
       event.preventDefault();
@@ -602,9 +742,29 @@ var TaldriftPage = (function () {
     aids.page = [n(0), n(1), n(2), n(3)];
     aids.readoutAt = [n(4), n(5), n(6), n(7)];
     aids.segments = [];
-    for (let k = 0, i = 9; k < n(8); ++k, i += 6) {
-      aids.segments.push([n(i), n(i + 1), n(i + 2), n(i + 3), Colour(n(i + 4)), n(i + 5) !== 0]);
+    let i = 9;
+    const segments = (count, into) => {
+      for (let k = 0; k < count; ++k, i += 6) {
+        into.push([n(i), n(i + 1), n(i + 2), n(i + 3), Colour(n(i + 4)), n(i + 5) !== 0]);
+      }
+    };
+    segments(n(8), aids.segments);
+    // The velocity diagram, while it is shown: its fields by the names the
+    // JSON lists, then its segments, labels and legend, their texts the JSON's.
+    const texts = aids.diagram;
+    aids.diagram = null;
+    if (texts === undefined) return;
+    const d = { segments: [], labels: [], legend: [] };
+    for (const name of texts.fields) d[name] = n(i++);
+    segments(n(i++), d.segments);
+    for (let k = 0, count = n(i++); k < count; ++k, i += 5) {
+      d.labels.push({ x: n(i), y: n(i + 1), alignX: n(i + 2), alignY: n(i + 3),
+        colour: Colour(n(i + 4)), text: texts.labels[k] });
     }
+    for (let k = 0, count = n(i++); k < count; ++k, i += 2) {
+      d.legend.push({ colour: Colour(n(i)), faint: n(i + 1) !== 0, text: texts.legend[k] });
+    }
+    aids.diagram = d;
   }
 
   // Brings the switches, the triangle's canvas and the log up to date with
@@ -703,27 +863,24 @@ var TaldriftPage = (function () {
       box.bottom = Math.max(box.bottom, y + pad);
     };
     g.lineCap = 'round';
-    // Each segment: x1, y1, x2, y2, colour, faint.
-    for (const s of aids.segments) {
-      const faint = s[5];
-      g.globalAlpha = faint ? kFaintAlpha : 1;
-      g.strokeStyle = s[4];
-      g.lineWidth = (faint ? kFaintWidth : kArrowWidth) * perCss;
-      g.beginPath();
-      g.moveTo(s[0] * perMm, s[1] * perMm);
-      g.lineTo(s[2] * perMm, s[3] * perMm);
-      g.stroke();
-      cover(s[0] * perMm, s[1] * perMm, reach);
-      cover(s[2] * perMm, s[3] * perMm, reach);
-    }
-    g.globalAlpha = 1;
-    if (aids.readout.length === 0) return box.left === Infinity ? null : Clamped(box);
-    g.save();
-    g.scale(perCss, perCss);
     if (readoutLine === 0) {
       const metrics = g.measureText('Hg');
       readoutLine = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) || 15;
     }
+    if (aids.diagram !== null) {
+      const d = aids.diagram;
+      DrawDiagram(g, d, perMm, perCss);
+      cover(d.left * perMm, d.top * perMm, 2);
+      cover((d.left + d.width) * perMm, (d.top + d.height) * perMm, 2);
+    }
+    StrokeSegments(g, aids.segments, perMm, perCss, false);
+    for (const s of aids.segments) {
+      cover(s[0] * perMm, s[1] * perMm, reach);
+      cover(s[2] * perMm, s[3] * perMm, reach);
+    }
+    if (aids.readout.length === 0) return box.left === Infinity ? null : Clamped(box);
+    g.save();
+    g.scale(perCss, perCss);
     const lineHeight = readoutLine;
     let width = 0;
     for (const line of aids.readout) width = Math.max(width, g.measureText(line).width);
@@ -748,6 +905,79 @@ var TaldriftPage = (function () {
     return Clamped(box);
   }
 
+  // Each segment: x1, y1, x2, y2, colour, faint. In the diagram, on its dark
+  // box, the faint part is drawn stronger and as wide as the others; its
+  // heading ship and scale bar are thin.
+  function StrokeSegments(g, segments, perMm, perCss, diagram) {
+    for (const s of segments) {
+      const faint = s[5];
+      const thin = (faint && !diagram) || (diagram && s[4] === kDiagramGrey);
+      g.globalAlpha = faint ? (diagram ? kDiagramFaintAlpha : kFaintAlpha) : 1;
+      g.strokeStyle = s[4];
+      g.lineWidth = (thin ? kFaintWidth : kArrowWidth) * perCss;
+      g.beginPath();
+      g.moveTo(s[0] * perMm, s[1] * perMm);
+      g.lineTo(s[2] * perMm, s[3] * perMm);
+      g.stroke();
+    }
+    g.globalAlpha = 1;
+  }
+
+  // The velocity diagram: its box, the arrows, the labels kept inside the box
+  // and the legend along its bottom, as the desktop window paints it. Its
+  // text is drawn in the readout's font, scaled down to the diagram's size
+  // (setting a canvas's font costs a style pass).
+  function DrawDiagram(g, d, perMm, perCss) {
+    const left = d.left * perMm;
+    const top = d.top * perMm;
+    const width = d.width * perMm;
+    const height = d.height * perMm;
+    g.fillStyle = kDiagramFill;
+    g.fillRect(left, top, width, height);
+    g.strokeStyle = kDiagramEdge;
+    g.lineWidth = perCss;
+    g.strokeRect(left, top, width, height);
+    // Nothing of it leaves its box, which is all the next frame clears of it.
+    g.save();
+    g.beginPath();
+    g.rect(left, top, width, height);
+    g.clip();
+    StrokeSegments(g, d.segments, perMm, perCss, true);
+
+    const k = kDiagramTextScale * perCss;
+    const lineHeight = readoutLine * kDiagramTextScale * perCss;
+    for (const l of d.labels) {
+      const w = g.measureText(l.text).width * k;
+      let x = l.x * perMm - (l.alignX < 0 ? w : l.alignX === 0 ? w / 2 : 0);
+      let y = l.y * perMm - (l.alignY < 0 ? lineHeight : l.alignY === 0 ? lineHeight / 2 : 0);
+      x = Math.min(Math.max(x, left + 1), Math.max(left + 1, left + width - 1 - w));
+      y = Math.min(Math.max(y, top + 1), Math.max(top + 1, top + height - 1 - lineHeight));
+      g.setTransform(k, 0, 0, k, x, y);
+      g.fillStyle = l.colour;
+      g.fillText(l.text, 0, 0);
+    }
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    let x = d.legendX * perMm;
+    const y = d.legendY * perMm;
+    for (const e of d.legend) {
+      g.globalAlpha = e.faint ? kDiagramFaintAlpha : 1;
+      g.strokeStyle = e.colour;
+      g.lineWidth = kArrowWidth * perCss;
+      g.beginPath();
+      g.moveTo(x, y);
+      g.lineTo(x + kSwatchMm * perMm, y);
+      g.stroke();
+      g.globalAlpha = 1;
+      x += (kSwatchMm + kSwatchGapMm) * perMm;
+      g.setTransform(k, 0, 0, k, x, y - lineHeight / 2);
+      g.fillStyle = e.colour;
+      g.fillText(e.text, 0, 0);
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      x += g.measureText(e.text).width * k + kEntryGapMm * perMm;
+    }
+    g.restore();
+  }
+
   // A box in whole device pixels on the overlay.
   function Clamped(box) {
     return {
@@ -767,19 +997,134 @@ var TaldriftPage = (function () {
     return text.split('\n').filter((line) => line !== '').map((line) => line.split(','));
   }
 
+  // The panel's place, kept for the rest of the page's life (Play again
+  // included): floating at a place and size of the pupil's, or docked below
+  // the picture, which then gives up the room the panel takes.
+  const kLogDockedShare = 0.36;
+  const kLogMinWidth = 260;
+  const kLogMinHeight = 200;
+  let logPlace = { docked: false, left: null, top: null, width: null, height: null };
+
+  // The table renders only the rows in view, in a fixed row height, so that
+  // a new entry costs the same at 500 rows as at 10: the body is as high as
+  // every row together, and each row rendered is placed at its own height in
+  // it, a box of its own whose layout touches nothing else (the table's
+  // elements are laid out as blocks for that, and keep their roles). It
+  // follows the newest row unless the pupil scrolled away.
+  const kRowHeight = 18;
+  const kRowsBeyond = 4;
+  let logTable = null;  // { scroll, body, top, bottom, pool, headHeight, follow, shown }
+
+  // Decimals show 3 places, the full value on hover (and in the CSV).
+  function ShortCell(text) {
+    return /[.e]/.test(text) && Number.isFinite(Number(text)) ? Number(text).toFixed(3) : text;
+  }
+
+  function BuildTable(columns) {
+    const scroll = document.getElementById('log-scroll');
+    const table = document.getElementById('log-table');
+    const body = table.tBodies[0];
+    table.setAttribute('role', 'table');
+    table.tHead.setAttribute('role', 'rowgroup');
+    table.tHead.rows[0].setAttribute('role', 'row');
+    for (const th of table.tHead.rows[0].cells) th.setAttribute('role', 'columnheader');
+    body.setAttribute('role', 'rowgroup');
+    logTable = { scroll, table, body, pool: [], columns, headHeight: -1,
+                 follow: true, first: 0, count: 0, shownRows: -1, pending: false };
+    scroll.addEventListener('scroll', () => {
+      const t = logTable;
+      t.follow = scroll.scrollTop + scroll.clientHeight >= scroll.scrollHeight - kRowHeight / 2;
+      if (t.pending) return;
+      t.pending = true;
+      requestAnimationFrame(() => {
+        t.pending = false;
+        if (!LogWindow().hidden) RenderTable(false);
+      });
+    });
+  }
+
+  function ClearTable() {
+    const t = logTable;
+    for (const tr of t.pool) tr.remove();
+    t.pool = [];
+    t.first = 0;
+    t.count = 0;
+    t.shownRows = -1;
+    t.follow = true;
+  }
+
+  // The rows in view from the table's scroll; `whole` when the panel was just
+  // shown or resized (the header is measured again).
+  function RenderTable(whole) {
+    const t = logTable;
+    const n = logRows.length;
+    if (whole || t.headHeight < 0) {
+      t.headHeight = t.body.offsetTop;
+      t.viewHeight = t.scroll.clientHeight;
+    }
+    const total = t.headHeight + n * kRowHeight;
+    const scrollTop = t.follow ? Math.max(0, total - t.viewHeight) : t.scroll.scrollTop;
+    const inView = Math.ceil(t.viewHeight / kRowHeight) + 2 * kRowsBeyond;
+    const first = Math.max(0, Math.min(n - inView,
+                                       Math.floor((scrollTop - t.headHeight) / kRowHeight) - kRowsBeyond));
+    const count = Math.min(n, inView);
+    const from = Math.max(0, first);
+    while (t.pool.length < count) {
+      const tr = document.createElement('tr');
+      tr.setAttribute('role', 'row');
+      for (let c = 0; c < t.columns; ++c) {
+        const td = tr.appendChild(document.createElement('td'));
+        td.setAttribute('role', 'cell');
+        td.style.width = t.table.tHead.rows[0].cells[c].style.width;
+      }
+      t.body.appendChild(tr);
+      t.pool.push(tr);
+    }
+    while (t.pool.length > count) t.pool.pop().remove();
+    // Entry i has row i % count of the pool: as the window moves by a row,
+    // only the row that left it is filled again and moved to the other end
+    // (by its place, not in the document, which would cost the browser a
+    // new style for it).
+    for (let k = 0; k < count; ++k) {
+      const i = from + k;
+      const tr = t.pool[i % count];
+      // A row drawn already for this entry stays as it is, unless the entry
+      // changed (the last one gets its command at the next second).
+      if (tr.entry === i && tr.text === logRows[i].join(',')) continue;
+      tr.entry = i;
+      tr.text = logRows[i].join(',');
+      tr.setAttribute('aria-rowindex', String(i + 2));
+      tr.style.transform = 'translateY(' + i * kRowHeight + 'px)';
+      logRows[i].forEach((cell, c) => {
+        const td = tr.cells[c];
+        const short = ShortCell(cell);
+        td.textContent = short;
+        if (short !== cell) td.title = cell;
+        else if (td.title !== '') td.removeAttribute('title');
+      });
+    }
+    if (t.shownRows !== n) {
+      t.body.style.height = n * kRowHeight + 'px';
+      t.table.setAttribute('aria-rowcount', String(n + 1));
+      t.shownRows = n;
+    }
+    if (t.follow && Math.abs(t.scroll.scrollTop - scrollTop) >= 1) t.scroll.scrollTop = scrollTop;
+  }
+
   // The table and the plot follow the log: a new flight reads it anew,
   // otherwise only the last row shown (it gets its command when the next
-  // second begins) and the rows after it.
+  // second begins) and the rows after it. Opening the panel leaves the focus
+  // where it was: the pupil flies on with A and S.
   function ShowLog() {
     const panel = LogWindow();
     if (!aids.log) {
-      if (!panel.hidden) panel.hidden = true;
+      if (!panel.hidden) HideLog();
       return;
     }
     if (panel.hidden) {
       panel.hidden = false;
+      PlaceLog();
       RenderLog(true);
-      document.getElementById('log-close').focus();
       return;
     }
     // Once a frame at most: a held key runs many commands between two frames,
@@ -792,14 +1137,25 @@ var TaldriftPage = (function () {
     });
   }
 
+  // Hiding the panel that holds the focus gives it back to where it came
+  // from, or to the switch.
+  function HideLog() {
+    const panel = LogWindow();
+    const hadFocus = panel.contains(document.activeElement);
+    const opener = logOpener;
+    panel.hidden = true;
+    logOpener = null;
+    if (logPlace.docked) DockForm(false);
+    if (hadFocus) FocusBack(opener, aidButtons.find((b) => b.design.field === 'log'));
+  }
+
   function RenderLog(whole) {
     const flight = asm._taldrift_log_flight();
     const size = asm._taldrift_log_size();
-    const body = document.querySelector('#log-table tbody');
     if (flight !== logFlight || size < logRows.length) {
       logFlight = flight;
       logRows = [];
-      body.replaceChildren();
+      ClearTable();
     }
     const from = Math.max(0, logRows.length - 1);
     const rows = SplitRows(ReadText(asm._taldrift_log_rows(from)));
@@ -810,22 +1166,19 @@ var TaldriftPage = (function () {
       if (old !== undefined && old.join(',') === cells.join(',')) return;
       changed = true;
       logRows[i] = cells;
-      let tr = body.rows[i];
-      if (tr === undefined) {
-        tr = body.insertRow();
-        for (let c = 0; c < cells.length; ++c) tr.insertCell();
-      }
-      cells.forEach((cell, c) => {
-        tr.cells[c].textContent = cell;
-      });
     });
-    if (changed || whole) PlotLog();
+    if (changed || whole) {
+      RenderTable(whole);
+      PlotLog();
+    }
   }
 
   // Speed and the two velocity components (in m/s, as speed is) against the
   // second, one point a second. The points are kept in the data's own units
   // (the second, the value upside down) and only new entries add points; one
-  // transform fits them all to the plot's box.
+  // transform fits them all to the plot's box. The axes' numbers are HTML
+  // over the plot's edges, placed in percent of its box, so that they keep
+  // their shape when the plot is stretched.
   const kPlotWidth = 400;
   const kPlotHeight = 150;
   const kMetresPerUnit = 20;
@@ -834,11 +1187,13 @@ var TaldriftPage = (function () {
     { name: 'vx', value: (r) => Number(r[3]) * kMetresPerUnit },
     { name: 'vy', value: (r) => Number(r[4]) * kMetresPerUnit },
   ];
-  let plot = null;  // { data, axis, lines, points, low, high }
+  let plot = null;  // { data, axis, lines, points, low, high, flight, ticks }
 
   function BuildPlot() {
     const svg = document.getElementById('log-plot');
     const ns = 'http://www.w3.org/2000/svg';
+    const grid = svg.appendChild(document.createElementNS(ns, 'g'));
+    grid.setAttribute('class', 'grid');
     const axis = svg.appendChild(document.createElementNS(ns, 'line'));
     axis.setAttribute('class', 'axis');
     axis.setAttribute('x1', '0');
@@ -850,15 +1205,74 @@ var TaldriftPage = (function () {
       line.dataset.series = series.name;
       return line;
     });
-    plot = { svg, data, axis, lines, points: 0, low: 0, high: 1 };
+    plot = { svg, ns, grid, data, axis, lines, points: 0, low: 0, high: 1, flight: -1, ticks: '' };
+  }
+
+  // Round steps for an axis: 1, 2 or 5 times a power of ten, about `parts`
+  // of them over the range.
+  function TickStep(range, parts) {
+    const rough = range / parts;
+    const power = Math.pow(10, Math.floor(Math.log10(rough)));
+    for (const m of [1, 2, 5, 10]) {
+      if (m * power >= rough) return m * power;
+    }
+    return 10 * power;
+  }
+
+  // Round numbers from below `low` to beyond `high`, in round steps of at
+  // least `least`.
+  function Ticks(low, high, parts, least = 0) {
+    const step = Math.max(least, TickStep(Math.max(high - low, 1e-9), parts));
+    const start = Math.floor(low / step + 1e-9) * step;
+    const end = Math.max(start + step, Math.ceil(high / step - 1e-9) * step);
+    const values = [];
+    for (let k = 0; start + k * step <= end + step * 1e-9; ++k) {
+      const v = start + k * step;
+      values.push(Math.abs(v) < step * 1e-9 ? 0 : Math.round(v * 1e6) / 1e6);
+    }
+    return { start: values[0], end: values[values.length - 1], values };
+  }
+
+  function PlaceTicks(holder, values, at) {
+    holder.replaceChildren();
+    for (const v of values) {
+      const label = holder.appendChild(document.createElement('span'));
+      label.textContent = String(v);
+      label.style[at.side] = at.percent(v) + '%';
+    }
+  }
+
+  function DrawAxes(x, y) {
+    const span = y.end - y.start;
+    PlaceTicks(document.getElementById('log-x-ticks'), x.values,
+               { side: 'left', percent: (v) => 100 * v / x.end });
+    PlaceTicks(document.getElementById('log-y-ticks'), y.values,
+               { side: 'top', percent: (v) => 100 * (y.end - v) / span });
+    plot.grid.replaceChildren();
+    const line = (x1, y1, x2, y2) => {
+      const l = plot.grid.appendChild(document.createElementNS(plot.ns, 'line'));
+      l.setAttribute('x1', String(x1));
+      l.setAttribute('y1', String(y1));
+      l.setAttribute('x2', String(x2));
+      l.setAttribute('y2', String(y2));
+    };
+    for (const v of x.values) line(kPlotWidth * v / x.end, 0, kPlotWidth * v / x.end, kPlotHeight);
+    for (const v of y.values) {
+      const at = kPlotHeight * (y.end - v) / span;
+      line(0, at, kPlotWidth, at);
+    }
   }
 
   function PlotLog() {
-    if (plot.points > logRows.length || logRows.length === 0) {
+    // A new flight starts the plot anew, even when the panel was closed while
+    // it began and the new flight has as many points by now as the old.
+    if (plot.flight !== logFlight || plot.points > logRows.length || logRows.length === 0) {
       for (const line of plot.lines) line.points.clear();
       plot.points = 0;
       plot.low = 0;
       plot.high = 1;
+      plot.flight = logFlight;
+      plot.ticks = '';
     }
     for (; plot.points < logRows.length; ++plot.points) {
       const r = logRows[plot.points];
@@ -872,16 +1286,25 @@ var TaldriftPage = (function () {
         plot.lines[k].points.appendItem(point);
       });
     }
-    const last = Math.max(1, logRows.length - 1);
-    const sx = kPlotWidth / last;
-    const sy = kPlotHeight / (plot.high - plot.low);
-    const zero = kPlotHeight + plot.low * sy;
+    // The axes end at round numbers beyond the data: the transform, the
+    // numbers and the grid change only when the flight outgrows them, and a
+    // new entry adds its three points and nothing else.
+    // The time axis in whole seconds.
+    const x = Ticks(0, Math.max(1, logRows.length - 1), 5, 1);
+    const y = Ticks(plot.low, plot.high, 4);
+    const key = [x.end, y.start, y.end].join(' ');
+    if (key === plot.ticks) return;
+    plot.ticks = key;
+    const sx = kPlotWidth / x.end;
+    const sy = kPlotHeight / (y.end - y.start);
+    const zero = kPlotHeight + y.start * sy;
     plot.data.setAttribute('transform', `matrix(${sx} 0 0 ${sy} 0 ${zero})`);
     plot.axis.setAttribute('y1', String(zero));
     plot.axis.setAttribute('y2', String(zero));
-    plot.svg.setAttribute('aria-label', 'Speed, vx and vy against time, ' + logRows.length +
-                          (logRows.length === 1 ? ' second' : ' seconds') + ', from ' +
-                          Math.round(plot.low) + ' to ' + Math.round(plot.high) + ' m/s');
+    DrawAxes(x, y);
+    plot.svg.setAttribute('aria-label', 'Speed, vx and vy in m/s against time in seconds, ' +
+                          'the time axis from 0 to ' + x.end + ' s, the speed axis from ' +
+                          y.start + ' to ' + y.end + ' m/s');
   }
 
   // "Export CSV…": the log exactly as the desktop's export saves it.
@@ -900,22 +1323,142 @@ var TaldriftPage = (function () {
     setTimeout(() => URL.revokeObjectURL(url), 0);
   }
 
+  // --- The log panel's place ---------------------------------------------
+
+  // The panel stays inside the page: a place or size that would take it past
+  // an edge (a drag, a resize of the panel or of the window) is pulled back.
+  function PlaceLog() {
+    const panel = LogWindow();
+    const dock = document.getElementById('log-dock');
+    dock.setAttribute('aria-pressed', logPlace.docked ? 'true' : 'false');
+    dock.firstChild.textContent = logPlace.docked ? 'Float' : 'Dock below';
+    panel.classList.toggle('docked', logPlace.docked);
+    if (logPlace.docked) {
+      panel.style.left = panel.style.top = panel.style.width = '';
+      panel.style.height = Math.round(window.innerHeight * kLogDockedShare) + 'px';
+      DockForm(true);
+      return;
+    }
+    DockForm(false);
+    const pageWidth = window.innerWidth;
+    const pageHeight = window.innerHeight;
+    const width = Math.max(Math.min(kLogMinWidth, pageWidth),
+                           Math.min(logPlace.width ?? DefaultLogWidth(pageWidth), pageWidth));
+    const height = Math.max(Math.min(kLogMinHeight, pageHeight),
+                            Math.min(logPlace.height ?? Math.min(460, pageHeight - 64), pageHeight));
+    const left = Math.max(0, Math.min(logPlace.left ?? pageWidth - width - 8, pageWidth - width));
+    const top = Math.max(0, Math.min(logPlace.top ?? 56, pageHeight - height));
+    panel.style.left = left + 'px';
+    panel.style.top = top + 'px';
+    panel.style.width = width + 'px';
+    panel.style.height = height + 'px';
+  }
+
+  // At first a third of a wide window at most, so that most of the course
+  // stays in sight beside it.
+  function DefaultLogWidth(pageWidth) {
+    return Math.round(Math.min(480, Math.max(340, pageWidth * 0.3), pageWidth - 16));
+  }
+
+  // Docked, the picture ends where the panel begins (the game's resize).
+  function DockForm(docked) {
+    const bottom = docked ? LogWindow().style.height : '';
+    if (form.style.bottom !== bottom) {
+      form.style.bottom = bottom;
+      ScheduleResize();
+    }
+  }
+
+  // The title bar moves the panel; the browser's resize handle sizes it.
+  function WatchLogPlace() {
+    const panel = LogWindow();
+    const bar = document.getElementById('log-bar');
+    let drag = null;
+    bar.addEventListener('pointerdown', (event) => {
+      if (logPlace.docked || event.button !== 0 || event.target.closest('button')) return;
+      const box = panel.getBoundingClientRect();
+      drag = { id: event.pointerId, dx: event.clientX - box.left, dy: event.clientY - box.top };
+      bar.setPointerCapture(event.pointerId);
+      event.preventDefault();
+    });
+    bar.addEventListener('pointermove', (event) => {
+      if (drag === null || event.pointerId !== drag.id) return;
+      logPlace.left = event.clientX - drag.dx;
+      logPlace.top = event.clientY - drag.dy;
+      PlaceLog();
+    });
+    const end = (event) => {
+      if (drag !== null && event.pointerId === drag.id) drag = null;
+    };
+    bar.addEventListener('pointerup', end);
+    bar.addEventListener('pointercancel', end);
+    if (typeof ResizeObserver === 'function') {
+      new ResizeObserver(() => {
+        if (panel.hidden || logTable === null) return;
+        if (!logPlace.docked) {
+          const box = panel.getBoundingClientRect();
+          if (Math.round(box.width) !== parseInt(panel.style.width, 10) ||
+              Math.round(box.height) !== parseInt(panel.style.height, 10)) {
+            logPlace.width = Math.round(box.width);
+            logPlace.height = Math.round(box.height);
+            PlaceLog();
+          }
+        }
+        RenderTable(true);
+      }).observe(panel);
+    }
+    window.addEventListener('resize', () => {
+      if (!panel.hidden) PlaceLog();
+    });
+    document.getElementById('log-dock').addEventListener('click', () => {
+      logPlace.docked = !logPlace.docked;
+      PlaceLog();
+    });
+  }
+
   function BuildLog() {
     BuildPlot();
     const head = document.querySelector('#log-table thead tr');
     const header = ReadText(asm._taldrift_log_csv()).split('\n')[0].split(',');
+    head.setAttribute('aria-rowindex', '1');
     for (const name of header) {
       const th = head.appendChild(document.createElement('th'));
       th.scope = 'col';
       th.textContent = name;
+      // Wide enough for the longest word of the header and a value of 3
+      // decimals; a header wraps at its spaces.
+      const word = Math.max(...name.split(' ').map((w) => w.length));
+      th.style.width = Math.max(word, 8) + 1 + 'ch';
     }
+    BuildTable(header.length);
+    WatchLogPlace();
     document.getElementById('log-export').addEventListener('click', ExportLog);
     document.getElementById('log-close').addEventListener('click', () => {
       if (running) Run(() => asm._taldrift_set_aid(2, 0));
     });
-    LogWindow().addEventListener('keydown', (event) => {
-      if (event.key === 'Escape' && running) Run(() => asm._taldrift_set_aid(2, 0));
+    const panel = LogWindow();
+    panel.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape' && running) {
+        event.preventDefault();
+        Run(() => asm._taldrift_set_aid(2, 0));
+      }
     });
+    // Where the focus came from when it entered the panel, to go back to.
+    panel.addEventListener('focusin', (event) => {
+      if (!panel.contains(event.relatedTarget)) logOpener = event.relatedTarget;
+    });
+  }
+
+  // Gives the focus back to `element` when it can still take it, else to
+  // `fallback`'s element, else to Start Game.
+  function FocusBack(element, fallback) {
+    for (const e of [element, fallback ? fallback.element : null]) {
+      if (e && e.isConnected && !e.disabled && e.checkVisibility()) {
+        e.focus();
+        return;
+      }
+    }
+    FocusStartGame();
   }
 
   // --- Flight records: Save, Open, the replay, Copy code, the kept session --
@@ -983,11 +1526,10 @@ var TaldriftPage = (function () {
     records.open.setAttribute('aria-label', 'Open flight...');
     records.open.setAttribute('aria-keyshortcuts', 'Control+O');
     const exit = byName.get('ButExit');
-    records.open.style.left = CssPixels(kOpenLeft) + 'px';
     records.open.style.width = CssPixels(kOpenWidth) + 'px';
-    records.open.style.top = CssPixels(kAidTop) + 'px';
     records.open.style.height = CssPixels(kAidHeight) + 'px';
     if (exit) ApplyFont(records.open, exit.design.font);
+    PlaceOpenButton();
     records.picker = document.body.appendChild(document.createElement('input'));
     records.picker.type = 'file';
     records.picker.accept = kRecordExtension;
@@ -1034,6 +1576,25 @@ var TaldriftPage = (function () {
     }
     return target instanceof Element &&
            (target.closest('.records-box') !== null || target.closest('#replay-bar') !== null);
+  }
+
+  // Right of the switches where the top bar has room; in a page too narrow
+  // for it (a tablet upright), in the switches' second row, left of Restart's
+  // column, where the picture has nothing but the page.
+  function PlaceOpenButton() {
+    const restart = byName.get('ButRestart');
+    const width = CssPixels(kOpenWidth);
+    const narrow = matchMedia('(max-width: ' + (CssPixels(kOpenLeft) + width - 0.02) + 'px)');
+    const place = () => {
+      const second = narrow.matches && restart !== undefined;
+      const left = second ? CssPixels(restart.design.left) - 4 - width : CssPixels(kOpenLeft);
+      records.open.style.left = left + 'px';
+      records.open.style.top = CssPixels(second ? kAidTop + kAidHeight : kAidTop) + (second ? 4 : 0) +
+                               'px';
+      records.open.classList.toggle('second-row', second);
+    };
+    place();
+    narrow.addEventListener('change', place);
   }
 
   // Ctrl+S and Ctrl+O are the page's, wherever the focus is, as on the desktop;
@@ -1529,6 +2090,20 @@ var TaldriftPage = (function () {
     return document.getElementById('help-layer');
   }
 
+  function HelpOpen() {
+    return !HelpLayer().hidden;
+  }
+
+  // What the help can take the focus to, in order.
+  function HelpStops() {
+    const window = document.getElementById('help-window');
+    return [...window.querySelectorAll('button, a[href], [tabindex="0"]')]
+      .filter((e) => e.checkVisibility());
+  }
+
+  // Help is modal: the rest of the page is inert while it is open, the focus
+  // goes round inside it, and on closing it goes back to the control that
+  // opened it.
   function OpenRequestedHelp() {
     const ptr = asm._taldrift_take_help_request();
     if (ptr === 0) return;
@@ -1542,19 +2117,55 @@ var TaldriftPage = (function () {
       note.textContent = 'There is no help document called "' + name + '".';
     }
     const layer = HelpLayer();
+    if (layer.hidden) helpOpener = document.activeElement;
     layer.hidden = false;
+    SetInert(true);
     body.scrollTop = 0;
     document.getElementById('help-close').focus();
   }
 
   function CloseHelp() {
+    if (!HelpOpen()) return;
     HelpLayer().hidden = true;
+    SetInert(false);
+    const opener = helpOpener;
+    helpOpener = null;
+    if (running) FocusBack(opener, byName.get('ButOk(1)'));
+  }
+
+  function SetInert(on) {
+    for (const id of ['form', 'log-window', 'closed-screen']) document.getElementById(id).inert = on;
   }
 
   function WatchHelp() {
     document.getElementById('help-close').addEventListener('click', CloseHelp);
-    HelpLayer().addEventListener('keydown', (event) => {
-      if (event.key === 'Escape') CloseHelp();
+    // Every key while help is open is the help's, wherever the focus is.
+    window.addEventListener('keydown', (event) => {
+      if (!HelpOpen()) return;
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        CloseHelp();
+        return;
+      }
+      if (event.key !== 'Tab') return;
+      const stops = HelpStops();
+      if (stops.length === 0) return;
+      const at = stops.indexOf(document.activeElement);
+      const next = event.shiftKey ? (at <= 0 ? stops.length - 1 : at - 1)
+                                  : (at < 0 || at === stops.length - 1 ? 0 : at + 1);
+      event.preventDefault();
+      stops[next].focus();
+    }, true);
+    // A click beside the help leaves the focus in it; one on its text puts
+    // the focus on the help's window, which takes it.
+    HelpLayer().addEventListener('mousedown', (event) => {
+      if (!document.getElementById('help-window').contains(event.target)) event.preventDefault();
+    });
+    // A focus that leaves the open help comes back.
+    document.addEventListener('focusin', (event) => {
+      if (HelpOpen() && !HelpLayer().contains(event.target)) {
+        document.getElementById('help-close').focus();
+      }
     });
     // Only jumps within the document are followed.
     document.getElementById('help-body').addEventListener('click', (event) => {
@@ -1767,6 +2378,9 @@ var TaldriftPage = (function () {
     shown = { cssWidth: -1, cssHeight: -1, deviceWidth: -1, deviceHeight: -1, ratio: 0 };
     shownHelpText = null;
     logFlight = -1;
+    spokenMoment = null;
+    pictureText = '';
+    for (const id of ['spoken', 'spoken-end']) document.getElementById(id).textContent = '';
     for (const c of controls) {
       c.caption = null;
       c.flags = -1;
@@ -1776,7 +2390,9 @@ var TaldriftPage = (function () {
     ResetRecords();
     document.getElementById('closed-screen').hidden = true;
     form.hidden = false;
-    Resize();
+    // The first picture and the controls' first layout come after Form_Load:
+    // shown once, not once for the size and again for the load.
+    Resize(false);
     Run(() => asm._taldrift_load());
     // The first focus is on Start Game: Space there starts the flight shown,
     // where Restart would throw the start position away.
@@ -1795,7 +2411,7 @@ var TaldriftPage = (function () {
     asm._taldrift_end_program();
     EndRecords();
     aids = null;
-    LogWindow().hidden = true;
+    HideLog();
     HideAids();
     image = null;
     form.hidden = true;
@@ -1838,14 +2454,18 @@ var TaldriftPage = (function () {
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(FitAllCaptions);
   }
 
-  // Open starts the page; Present shows the retained picture again and
-  // RenderLog brings the log's table and plot up to date, which the benchmark
-  // times.
   // A folder picker for the class check: what it picks is checked.
   function PickClassFolder() {
     document.getElementById('class-pick-folder').click();
   }
 
-  return { Open, Present, RenderLog, ShowClassCheck, FilesOfDrop, FilesOfInput, PickClassFolder,
-           startHooks };
+  // Open starts the page; Present shows the retained picture again and
+  // RenderLog brings the log's table and plot up to date, which the benchmark
+  // times; LastCopy tells it the pixels and rectangles the last copy took.
+  // ShowClassCheck and the file readers serve the class check's pickers and
+  // drops; startHooks run at each program start (the test build adds one).
+  return {
+    Open, Present, RenderLog, LastCopy: () => lastCopy, ShowClassCheck, FilesOfDrop, FilesOfInput,
+    PickClassFolder, startHooks,
+  };
 })();
