@@ -172,6 +172,11 @@ function Typed(name) {
   return Array.from(name).flatMap((c, i) => [`key ${c}`, `type ${name.slice(0, i + 1)}`]);
 }
 
+// Once the page has looked for the session of the last visit.
+function Kept(page) {
+  return page.waitForFunction(() => performance.getEntriesByName('taldrift-session-kept').length > 0);
+}
+
 function WithoutDate(text) {
   return text.replace(/^# date: .*$/m, '# date: unknown');
 }
@@ -345,7 +350,7 @@ describe('the session kept in the browser', () => {
     const { page } = opened;
     await page.evaluate(() => localStorage.clear());
     await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => performance.getEntriesByName('taldrift-first-frame').length > 0);
+    await Kept(page);
     assert.equal(await page.$('.records-box'), null, 'nothing to offer at a first start');
     const { seen } = await FlyTheCourse(page, 20);
     const last = seen[seen.length - 1];
@@ -356,7 +361,7 @@ describe('the session kept in the browser', () => {
       d.accept();
     });
     await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => performance.getEntriesByName('taldrift-first-frame').length > 0);
+    await Kept(page);
     assert.equal(asked, 'beforeunload');
     const notice = await Box(page);
     assert.equal(notice.title, 'Your last flight');
@@ -379,7 +384,7 @@ describe('the session kept in the browser', () => {
     assert.match(kept, /^# date: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC$/m, 'dated when it was kept');
     // Saved: nothing more is offered.
     await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => performance.getEntriesByName('taldrift-first-frame').length > 0);
+    await Kept(page);
     assert.equal(await page.$('.records-box'), null);
     await Closed(opened);
   });
@@ -390,6 +395,7 @@ describe('the session kept in the browser', () => {
     const opened = await OpenPage(browser, { width: kWidth, height: kHeight,
                                              prelude: kPrelude + refuse, keepStorage: true });
     const { page } = opened;
+    await Kept(page);
     const box = await Box(page);
     assert.equal(box.title, 'Flights are not kept');
     await Answer(page, 'RecordsOk');

@@ -1486,6 +1486,9 @@ var TaldriftPage = (function () {
     bar: null, barParts: null, count: 1, index: 0, playTimer: 0, fileName: '',
     storage: true, storageSaid: false, storedLength: -1, savedLength: -1, underWay: false,
     storedSaved: false,
+    // Whether the kept session of the last visit has been taken: until then
+    // nothing is written over it.
+    opened: false,
   };
 
   function RecordElement(tag, className, text) {
@@ -1943,7 +1946,10 @@ var TaldriftPage = (function () {
     records.underWay = asm._taldrift_flight_under_way() !== 0;
     const length = asm._taldrift_record_length();
     const saved = Saved();
-    if (!records.storage || (length === records.storedLength && saved === records.storedSaved)) return;
+    if (!records.opened || !records.storage ||
+        (length === records.storedLength && saved === records.storedSaved)) {
+      return;
+    }
     // The lines alone: the header's claims take a replay of the session, made
     // only when the kept record is offered again.
     const body = ReadText(asm._taldrift_record_body());
@@ -2448,9 +2454,16 @@ var TaldriftPage = (function () {
     document.getElementById('play-again').addEventListener('click', StartProgram);
     BuildLog();
     BuildRecords();
-    const kept = TakeKeptSession();
     StartProgram();
-    OfferKeptSession(kept);
+    // The browser's storage is first opened once the first frame is drawn,
+    // which it would hold up; the session is kept from then on (the mark
+    // tells a test that the last visit's session has been looked for).
+    requestAnimationFrame(() => setTimeout(() => {
+      OfferKeptSession(TakeKeptSession());
+      records.opened = true;
+      StoreSession();
+      performance.mark('taldrift-session-kept');
+    }, 0));
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(FitAllCaptions);
   }
 
