@@ -195,11 +195,18 @@ run_fuzz() {
     echo "fuzz: failed; the input is under $work (kept)" >&2
     return 1
   fi
+  # The heaviest files within the record limits, each run once whole: each
+  # must pass every check within the target's time budget per input.
+  if ! ./build-fuzz/fuzz/taldrift_fuzz tests/replay/records/heavy/*.taldrift >"$work/heavy" 2>&1; then
+    tail -n 40 "$work/heavy"
+    echo "fuzz: a heavy record failed (log under $work, kept)" >&2
+    return 1
+  fi
   local done_runs lines
   done_runs=$(grep -o 'Done [0-9]* runs' "$work/log" | grep -o '[0-9]*')
   lines=$(grep -o 'inputs, [0-9]* lines' "$work/log" | grep -o '[0-9]*')
   rm -rf "$work"
-  echo "fuzz: $done_runs runs, $lines script lines, 0 crashes"
+  echo "fuzz: $done_runs runs, $lines script lines, 0 crashes; heavy records within budget"
 }
 
 # Every tracked C++ file must be as clang-format leaves it. With

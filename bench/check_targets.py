@@ -148,6 +148,17 @@ def main():
         check(ratio <= 1.5, f"{mine}: {seconds(a) * 1e6:.0f} us over the values, {what} "
                             f"{seconds(b) * 1e6:.0f} us: {ratio:.2f} x; at most 1.5 x")
 
+    # The heaviest records within the reading limits (tests/replay/records/heavy).
+    for name, r in find(runs, r"^BM_CheckHeavyRecord/").items():
+        check(r["median_ms"] <= 200,
+              f"taldrift-check, heavy record {r['label']}: {r['median_ms']:.1f} ms; "
+              f"at most 200 ms")
+    for name, r in find(runs, r"^BM_ReplayHeavySeek/").items():
+        check(r["max_ms"] <= 100,
+              f"window replay seek, heavy record {r['label']}, 3840 x 2160: "
+              f"{r['max_ms']:.1f} ms at most (median {r['median_ms']:.1f} ms, open "
+              f"{r['open_ms']:.0f} ms); at most 100 ms")
+
     if not results:
         sys.exit("no benchmark results found")
     sys.exit(0 if all(results) else 1)

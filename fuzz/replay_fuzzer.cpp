@@ -9,11 +9,14 @@
 // steps through. And the driver's record of what it ran must replay to the
 // driver's own flight.
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,10 +33,28 @@ namespace taldrift {
 
 namespace {
 
-// Work per input is capped so that one input cannot take seconds: a script
-// can legitimately repaint a 500-entry trail thousands of times.
+// The driver's path draws every operation and checks it, so its work per
+// input is capped: a script can legitimately repaint a 500-entry trail
+// thousands of times. The opener's path is not capped: it runs any file up
+// to the record limits, as taldrift-check and the window do.
 constexpr int kMaxLinesPerInput = 2000;
 constexpr std::size_t kMaxOpsPerInput = 200'000;
+// What one input may take in all, in milliseconds; more is a fault, since
+// any file within the record limits checks and seeks in bounded time. The
+// heaviest files (tests/replay/records/heavy) take 2 to 6 s in this build,
+// with its sanitizers and coverage; the check alone took 50 s and more
+// before it stopped computing the drawing.
+// TALDRIFT_FUZZ_BUDGET_MS sets another (a slow machine, a debugger).
+constexpr long kDefaultBudgetMs = 10'000;
+
+long BudgetMs() {
+  static const long budget = [] {
+    const char* text = std::getenv("TALDRIFT_FUZZ_BUDGET_MS");
+    const long value = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+    return value > 0 ? value : kDefaultBudgetMs;
+  }();
+  return budget;
+}
 
 constexpr std::string_view kCodeLabel = kCodeCaption;
 
@@ -168,6 +189,13 @@ void CheckOutput(std::string_view out) {
   }
 }
 
+// The flight a replay shows: the state object and the history, or nothing
+// before start-up.
+std::string ShownFlight(const Form1& form) {
+  if (!form.Started()) return {};
+  return StateLine(form, 0) + HistoryLine(form.State());
+}
+
 // The bytes as a flight file: it reads or names a fault with a line within
 // the file; it replays, is checked and is cut into seconds without failing.
 void CheckOpener(std::string_view bytes) {
@@ -179,7 +207,6 @@ void CheckOpener(std::string_view bytes) {
     return;
   }
   const FlightRecord& record = *read.record;
-  if (record.events.size() > static_cast<std::size_t>(kMaxLinesPerInput)) return;
   const taldrift::CheckedFlight checked = taldrift::CheckFlight(record);
   Check(checked.verdict == "complete" || checked.verdict == "crashed" ||
             checked.verdict == "unfinished" || checked.verdict == "altered",
@@ -192,6 +219,31 @@ void CheckOpener(std::string_view bytes) {
         "the seconds end at the record's end");
   for (std::size_t k = 1; k < seconds.size(); ++k) {
     Check(seconds[k - 1] < seconds[k], "the seconds run forward");
+  }
+
+  // The window's seeks: to the end, the start, the middle and the second
+  // before the end, each giving the flight a run from the beginning gives.
+  const std::size_t n = record.events.size();
+  const std::size_t beforeEnd = seconds.size() > 1 ? seconds[seconds.size() - 2] : n;
+  const std::size_t order[] = {n, 0, n / 2, beforeEnd};
+  std::map<std::size_t, std::string> ran;
+  {
+    BlindSurface surface;
+    FlightReplay run(record, surface, [&surface](double w, double h) { surface.SetSize(w, h); });
+    run.SetDrawing(false);
+    std::vector<std::size_t> ascending(std::begin(order), std::end(order));
+    std::sort(ascending.begin(), ascending.end());
+    for (std::size_t count : ascending) {
+      run.RunTo(count);
+      ran[count] = ShownFlight(run.Form());
+    }
+  }
+  BlindSurface surface;
+  FlightReplay seek(record, surface, [&surface](double w, double h) { surface.SetSize(w, h); });
+  seek.PrepareSeeks();
+  for (std::size_t count : order) {
+    seek.SeekTo(count);
+    Check(ShownFlight(seek.Form()) == ran.at(count), "a seek gives the flight a run gives");
   }
 }
 
@@ -208,6 +260,7 @@ void CheckRecordRoundTrip(const ReplayDriver& driver) {
   BlindSurface surface;
   FlightReplay replay(*read.record, surface,
                       [&surface](double w, double h) { surface.SetSize(w, h); });
+  replay.SetDrawing(false);
   replay.RunToEnd();
   Check(replay.Form().Started(), "a record starts the flight");
   Check(StateLine(replay.Form(), 0) == StateLine(driver.Form(), 0) &&
@@ -223,6 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using taldrift::ReplayDriver;
   std::string_view script(reinterpret_cast<const char*>(data), size);
 
+  const auto started = std::chrono::steady_clock::now();
   ReplayDriver driver;
   // A fixed seed in place of the clock, so that every run of an input is the
   // same; a script's own seed line still takes over.
@@ -263,10 +317,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
   }
-  // The drawing was capped above; the replays below draw nothing.
-  if (opsSeen <= taldrift::kMaxOpsPerInput) {
-    taldrift::CheckRecordRoundTrip(driver);
-    taldrift::CheckOpener(std::string_view(reinterpret_cast<const char*>(data), size));
+  // The replays below compute no drawing but the seeks' pictures: they run
+  // every input whole.
+  taldrift::CheckRecordRoundTrip(driver);
+  taldrift::CheckOpener(std::string_view(reinterpret_cast<const char*>(data), size));
+
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - started)
+                      .count();
+  if (ms > taldrift::BudgetMs()) {
+    taldrift::Fail(
+        "an input takes no longer than its time budget",
+        std::to_string(ms) + " ms, budget " + std::to_string(taldrift::BudgetMs()) + " ms");
   }
   return 0;
 }

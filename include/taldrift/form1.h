@@ -53,6 +53,31 @@ class Form1 {
   void SetLogShown(bool on) { game_.aids.Log = on; }
   void SetTrueAngles(bool on);
 
+  // Whether the handlers draw. Off, they change the flight exactly as they
+  // would with it on and leave the picture alone (clears included in the
+  // surface's calls, lines not even computed).
+  void SetDrawing(bool on) { game_.drawing = on; }
+  bool Drawing() const { return game_.drawing; }
+
+  // Everything a handler reads or writes besides the surface and the random
+  // source: a snapshot restores the flight, the controls, the aids and the
+  // log exactly as they were.
+  struct Snapshot {
+    FlightState fs;
+    Controls ctl;
+    AidSwitches aids;
+    FlightLog log;
+    bool started = false;
+  };
+  Snapshot Save() const { return {game_.fs, game_.ctl, game_.aids, log_, started_}; }
+  void Restore(const Snapshot& s) {
+    game_.fs = s.fs;
+    game_.ctl = s.ctl;
+    game_.aids = s.aids;
+    log_ = s.log;
+    started_ = s.started;
+  }
+
   // Every second of the flight so far, kept up to date by the handlers.
   const FlightLog& Log() const { return log_; }
 

@@ -28,6 +28,10 @@ struct Game {
   Surface& surface;
   RandomSource& random;
   SampleListener* sampleListener = nullptr;
+  // Off for replays that want the flight and not its picture: the ship, the
+  // trail and the course are not computed at all, and no surface call is made
+  // for them. Nothing the flight holds depends on the drawing.
+  bool drawing = true;
 };
 
 }  // namespace taldrift

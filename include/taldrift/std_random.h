@@ -1,6 +1,7 @@
 #pragma once
 // StdRandom: the random source the game runs on.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -25,6 +26,8 @@ class StdRandom final : public RandomSource {
   void FixSeed(std::uint64_t seed);
   // Values must lie in [0, 1); out-of-range values throw std::invalid_argument.
   void Queue(double value);
+  // How many queued values the next draws have still to return.
+  std::size_t QueuedCount() const { return queued_.size(); }
 
  private:
   std::mt19937_64 engine_;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "session/flight_check.h"
+#include "session/json_text.h"
 #include "taldrift/utf8.h"
 
 namespace taldrift {
@@ -29,16 +30,6 @@ bool InRanges(char32_t c, const Range* ranges, std::size_t count) {
   }
   return false;
 }
-
-// Characters that steer a terminal or the direction of text, or show as
-// nothing: control characters, the direction marks, overrides and isolates,
-// the line and paragraph separators, the zero-width characters, the soft
-// hyphen, the invisible operators, the interlinear annotations and the tags.
-constexpr Range kHidden[] = {
-    {0x00, 0x1F},     {0x7F, 0x9F},     {0xAD, 0xAD},       {0x061C, 0x061C},
-    {0x180E, 0x180E}, {0x200B, 0x200F}, {0x2028, 0x202E},   {0x2060, 0x206F},
-    {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0x1D173, 0x1D17A}, {0xE0000, 0xE007F},
-};
 
 // Marks that join the character before them: no column of their own.
 constexpr Range kCombining[] = {
@@ -214,7 +205,7 @@ std::string CsvField(std::string field, bool number) {
 
 std::string Printable(std::string_view text) {
   std::string out;
-  for (char32_t c : DecodeUtf8(text)) AppendUtf8(out, In(c, kHidden) ? U'?' : c);
+  for (char32_t c : DecodeUtf8(text)) AppendUtf8(out, IsHiddenChar(c) ? U'?' : c);
   return out;
 }
 

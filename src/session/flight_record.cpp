@@ -1,5 +1,9 @@
 #include "session/flight_record.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <type_traits>
@@ -224,13 +228,28 @@ bool IsRecordText(std::string_view bytes) {
   return bytes.substr(0, kRecordHeader.size()) == kRecordHeader;
 }
 
-std::optional<std::string> ReadRecordFile(const std::string& path) {
+std::optional<std::string> ReadRecordFile(const std::string& path, std::string* why) {
+  const auto fail = [why](std::string reason) -> std::optional<std::string> {
+    if (why != nullptr) *why = std::move(reason);
+    return std::nullopt;
+  };
+  errno = 0;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec) return fail(ec.message());
+  if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
   std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes(kMaxRecordBytes + 1, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  if (!file) return fail(errno != 0 ? std::strerror(errno) : "cannot be opened");
+  // Read in pieces: a file of a few hundred bytes costs a few hundred bytes.
+  std::string bytes;
+  char piece[64 * 1024];
+  while (bytes.size() <= kMaxRecordBytes) {
+    const std::size_t want = std::min(sizeof piece, kMaxRecordBytes + 1 - bytes.size());
+    file.read(piece, static_cast<std::streamsize>(want));
+    bytes.append(piece, static_cast<std::size_t>(file.gcount()));
+    if (!file) break;
+  }
+  if (file.bad()) return fail(errno != 0 ? std::strerror(errno) : "read error");
   return bytes;
 }
 

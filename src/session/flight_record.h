@@ -95,8 +95,11 @@ ReadRecordResult ReadFlightRecord(std::string_view bytes);
 
 // Reads the bytes of a file, at most kMaxRecordBytes + 1 of them (one more
 // than a record may have, so that too large a file is found without reading
-// it whole). Nullopt when it cannot be read.
-std::optional<std::string> ReadRecordFile(const std::string& path);
+// it whole). Nullopt when it cannot be read, with why in `why` when given:
+// "not a regular file" for a folder, a FIFO or a device, which is refused
+// before it is opened (opening a FIFO waits for a writer), or the system's
+// reason ("File name too long", "No such file or directory").
+std::optional<std::string> ReadRecordFile(const std::string& path, std::string* why = nullptr);
 
 // text without blanks (spaces, tabs) at either end.
 std::string_view Trimmed(std::string_view text);

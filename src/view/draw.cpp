@@ -35,7 +35,7 @@ void RotatePoint(double& x, double& y, double angle) {
 void DrawShip(Game& g, Int16 i, Int16 flags) {
   const FlightState& fs = g.fs;
   Surface& surface = g.surface;
-  if (!OnPage(fs, i)) return;
+  if (!g.drawing || !OnPage(fs, i)) return;
 
   if ((flags & kDrawTrailLine) != 0) {
     surface.SetDrawWidth(kThinPen);
@@ -77,13 +77,14 @@ void DrawShip(Game& g, Int16 i, Int16 flags) {
 
 void DrawShipTrail(Game& g) {
   const Int16 last = g.fs.StepNo;
-  if (last < 2) return;
+  if (!g.drawing || last < 2) return;
   DrawShip(g, 1, kFlagsGhost);
   for (Int16 i = 2; i <= last - 1; ++i) DrawShip(g, i, kFlagsGhostWithTrail);
   DrawShip(g, last, kFlagsShipWithTrail);
 }
 
 void DrawCourse(Game& g) {
+  if (!g.drawing) return;
   const FlightState& fs = g.fs;
   Surface& surface = g.surface;
 

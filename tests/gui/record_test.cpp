@@ -5,6 +5,7 @@
 // leave the window's flight as it was.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -518,6 +520,59 @@ TEST_F(ReplayWindowTest, AFileThatIsNoFlightIsNamedWithItsLineAndTheFlightStays)
     EXPECT_FALSE(window->Replaying()) << c.what;
   }
   EXPECT_FALSE(window->OpenFlight(dir_.filePath(QStringLiteral("none.taldrift"))).isEmpty());
+
+  // Text from the file is shown escaped: direction overrides and C1 controls
+  // never reach the dialog as they are, and a long line is cut.
+  struct Quoted {
+    const char* what;
+    std::string line;
+    std::string shown;  // what the message holds
+    QChar hidden;       // what it must not hold
+  };
+  const std::vector<Quoted> quoted = {
+      {"right-to-left overrides", "key \u202e\u202eevil", R"("key \u202e\u202eevil")",
+       QChar(0x202E)},
+      {"a C1 control", "jump \u009b31m", R"("jump \u009b31m")", QChar(0x9B)},
+      {"a line of 200 letters", "jump " + std::string(195, 'x'),
+       "\"jump " + std::string(55, 'x') + "\"...", QChar(0x202E)},
+  };
+  for (const Quoted& q : quoted) {
+    const QString path = dir_.filePath(QStringLiteral("bad.taldrift"));
+    {
+      std::ofstream file(path.toStdString(), std::ios::binary);
+      file << "load\n" << q.line << "\n";
+    }
+    const QString error = window->OpenFlight(path);
+    EXPECT_TRUE(error.contains(QString::fromUtf8(q.shown)))
+        << q.what << ": " << error.toStdString();
+    const QString message = error.section(QChar('\n'), 1);
+    EXPECT_FALSE(message.contains(q.hidden)) << q.what << ": " << error.toStdString();
+    EXPECT_LE(message.size(), 120) << q.what << ": " << error.toStdString();
+  }
+  // So is the file's name.
+  const QString evilName = dir_.filePath(QStringLiteral("a\u202Egnp.taldrift"));
+  {
+    std::ofstream file(evilName.toStdString(), std::ios::binary);
+    file << "jump\n";
+  }
+  const QString evilError = window->OpenFlight(evilName);
+  EXPECT_TRUE(evilError.contains(QStringLiteral("a\\u202egnp.taldrift")))
+      << evilError.toStdString();
+  EXPECT_FALSE(evilError.contains(QChar(0x202E)));
+
+  // What is no regular file is refused before it is opened (a FIFO would
+  // block the window until something wrote to it); a path too long says so.
+  const QString fifo = dir_.filePath(QStringLiteral("pipe.taldrift"));
+  ASSERT_EQ(mkfifo(fifo.toStdString().c_str(), 0600), 0);
+  const QString fifoError = window->OpenFlight(fifo);
+  EXPECT_TRUE(fifoError.contains(QStringLiteral("not a regular file"))) << fifoError.toStdString();
+  EXPECT_TRUE(window->OpenFlight(dir_.path()).contains(QStringLiteral("not a regular file")));
+  const QString tooLong = dir_.filePath(QString(PATH_MAX + 10, QChar('x')));
+  const QString tooLongError = window->OpenFlight(tooLong);
+  EXPECT_TRUE(tooLongError.contains(QStringLiteral("File name too long")))
+      << tooLongError.toStdString();
+  EXPECT_FALSE(window->Replaying());
+
   EXPECT_EQ(StateLine(window->Form(), 0), before);
   EXPECT_TRUE(RecordReplaysTheWindow(*window));
   // A byte-order mark an editor put in front is no fault.

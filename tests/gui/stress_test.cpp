@@ -46,6 +46,16 @@ namespace {
 
 constexpr int kSeedCount = 40;
 constexpr int kEventsPerSeed = 300;
+
+// Events per seed: kEventsPerSeed, or TALDRIFT_STRESS_EVENTS for a longer
+// soak by hand.
+int EventsPerSeed() {
+  static const int events = [] {
+    const int n = qEnvironmentVariableIntValue("TALDRIFT_STRESS_EVENTS");
+    return n > 0 ? n : kEventsPerSeed;
+  }();
+  return events;
+}
 // One seed in this many also flies the whole course.
 constexpr int kReplayEvery = 5;
 // How many of the last events a failure shows.
@@ -296,7 +306,7 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
     dice_ = std::make_unique<Dice>(seed_);
     // The game's own draws (start positions, code letters) follow the seed too.
     random_.FixSeed(seed_);
-    replayAt_ = seed_ % kReplayEvery == 0 ? dice_->Between(1, kEventsPerSeed) : 0;
+    replayAt_ = seed_ % kReplayEvery == 0 ? dice_->Between(1, EventsPerSeed()) : 0;
     Open();
   }
 
@@ -554,6 +564,10 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
     }
     if (Fs().StepNo < kHistorySize) return;
     ++tally_.fullHistory;
+    // A flight that finished at the last entry has put the focus in the name
+    // box, where the next letter is typed: the history's check is for a
+    // flight still under way.
+    if (Fs().FlightStatus != kFlying) return;
     const Snapshot full = Take();
     QTest::keyClick(KeyTarget(), dice_->OneIn(2) ? 's' : 'a');
     EXPECT_EQ(Take(), full);
@@ -882,7 +896,7 @@ class StressTest : public ::testing::TestWithParam<std::uint32_t> {
 };
 
 TEST_P(StressTest, EveryEventLeavesASoundFlightShownOnTheWidgets) {
-  for (int n = 0; n < kEventsPerSeed && !HasFailure(); ++n) {
+  for (int n = 0; n < EventsPerSeed() && !HasFailure(); ++n) {
     OneEvent();
     // Qt's own work: painting, and the resizes a change of window state brings.
     QCoreApplication::processEvents();

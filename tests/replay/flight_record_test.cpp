@@ -15,6 +15,7 @@
 #include "platform/headless/replay_output.h"
 #include "session/flight_check.h"
 #include "session/flight_replay.h"
+#include "session/json_text.h"
 
 namespace taldrift {
 namespace {
@@ -386,6 +387,39 @@ TEST(ReadCodeTest, TheCodeOfARealFlightStandsForItsScore) {
   EXPECT_TRUE(reading.fault.empty());
   EXPECT_TRUE(reading.nameFault.empty());
   EXPECT_NE(std::find(reading.scores.begin(), reading.scores.end(), 80), reading.scores.end());
+}
+
+// A line from a file, quoted in a message: what would hide or steer the text
+// is escaped, what reads as it is stays, and a long line is cut by characters.
+TEST(QuotedLineTest, HiddenCharactersAreEscapedAndALongLineIsCut) {
+  const struct {
+    std::string line;
+    std::string quoted;
+  } cases[] = {
+      {"key \u202e\u202eevil", R"("key \u202e\u202eevil")"},  // right-to-left overrides
+      {"jump \u009b31m", R"("jump \u009b31m")"},              // a C1 control
+      {"a\u200Bb\u2066c\u2069d\uFEFF", R"("a\u200bb\u2066c\u2069d\ufeff")"},  // invisible, isolates
+      {"tag \U000E0041", R"("tag \udb40\udc41")"},  // a tag: its UTF-16 pair
+      {"x\x7f\x01\t\r", R"("x\u007f\u0001\t\r")"},  // DEL, C0, the short escapes
+      {"say \"\\\"", R"("say \"\\\"")"},            // quote, backslash
+      {"\xff", "\"\uFFFD\""},                       // bad UTF-8 made valid (U+FFFD)
+      {"\u05e9\u05dc\u05d5\u05dd \u00e9 \U0001F680",
+       "\"\u05e9\u05dc\u05d5\u05dd \u00e9 \U0001F680\""},  // text as it is
+      {std::string(60, 'y'), "\"" + std::string(60, 'y') + "\""},
+      {std::string(61, 'y'), "\"" + std::string(60, 'y') + "\"..."},
+      // Cut by characters, not bytes: 61 two-byte letters keep 60 whole.
+      {[] {
+         std::string s;
+         for (int k = 0; k < 61; ++k) s += "\u00e9";
+         return s;
+       }(),
+       [] {
+         std::string s = "\"";
+         for (int k = 0; k < 60; ++k) s += "\u00e9";
+         return s + "\"...";
+       }()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedLine(c.line), c.quoted) << c.line;
 }
 
 }  // namespace

@@ -359,10 +359,20 @@ describe('limits', () => {
     assert.equal(await time(), 'Time: 5s');
     await size(20000, 12000);
     const [w, h] = await canvas();
-    assert.ok(w * h <= 40e6 && w > 0 && h > 0, `a picture of ${w} x ${h} at most`);
+    // No more than the screen can show (this browser's screen is small, and a
+    // 4K screen's pixels are always allowed); WebAssembly memory, which never
+    // shrinks, stays at what a 4K picture needs.
+    assert.ok(w * h <= 3840 * 2160 && w > 0 && h > 0, `a picture of ${w} x ${h} at most`);
     assert.ok(Math.abs(w / h - 20000 / 12000) < 0.01, 'of the window\'s shape');
+    const memory = await frame.evaluate(() => HEAPU8.buffer.byteLength);
+    assert.ok(memory <= 64 * 1024 * 1024, `${memory} bytes of WebAssembly memory`);
     await size(800, 600);
     assert.deepEqual(await canvas(), [1600, 1200]);
+    // One round first: the allocator's bookkeeping for pictures of the
+    // capped size settles in it (by a few bytes, once).
+    await size(0, 0);
+    await size(3000, 2000);
+    await size(800, 600);
     const settled = await heap();
     for (let i = 0; i < 5; ++i) {
       await size(0, 0);

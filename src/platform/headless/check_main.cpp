@@ -95,8 +95,9 @@ ClassFile ReadEntry(const std::filesystem::path& path, bool found) {
   file.found = found;
   file.fault = NotAFileFault(path);
   if (!file.fault.empty()) return file;
-  file.bytes = taldrift::ReadRecordFile(file.name);
-  if (!file.bytes) file.fault = "cannot be read";
+  std::string why;
+  file.bytes = taldrift::ReadRecordFile(file.name, &why);
+  if (!file.bytes) file.fault = "cannot be read: " + why;
   file.modified = ModifiedTime(path);
   return file;
 }
@@ -207,10 +208,7 @@ int Usage(std::string_view fault) {
   return kBadUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "--help") {
     std::cout << kUsage;
     return std::cout.flush() ? kAllComplete : kBadUsage;
@@ -251,4 +249,17 @@ int main(int argc, char** argv) {
   }
   if (paths.empty()) return Usage("no flight files named");
   return CheckFiles(paths, csv);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  // A result that did not reach its reader (a full disk under "> results.csv",
+  // a closed output) is no result: it is said, and the status is not success.
+  if (!std::cout.flush()) {
+    std::cerr << "taldrift-check: cannot write the output\n";
+    return kBadUsage;
+  }
+  return status;
 }

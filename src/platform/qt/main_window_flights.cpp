@@ -25,6 +25,7 @@
 #include "platform/qt/replay_bar.h"
 #include "platform/qt/result_actions.h"
 #include "session/flight_record.h"
+#include "session/json_text.h"
 #include "session/replay_session.h"
 
 namespace taldrift {
@@ -198,16 +199,20 @@ QString MainWindow::SaveFlight(const QString& path) {
 
 QString MainWindow::OpenFlight(const QString& path) {
   if (!form_.Started()) return tr("The game has not started yet.");
-  const std::optional<std::string> bytes = ReadRecordFile(path.toStdString());
-  if (!bytes) return tr("%1 cannot be read.").arg(path);
+  // The path and the file's lines are outside text: shown escaped.
+  const QString shownPath = ToQString(EscapedText(path.toStdString()));
+  const QString shownName = ToQString(EscapedText(QFileInfo(path).fileName().toStdString()));
+  std::string why;
+  const std::optional<std::string> bytes = ReadRecordFile(path.toStdString(), &why);
+  if (!bytes) return tr("%1 cannot be read: %2.").arg(shownPath, ToQString(why));
   ReadRecordResult read = ReadFlightRecord(*bytes);
   if (!read.record) {
     return tr("%1 is not a flight file that can be replayed:\n%2")
-        .arg(QFileInfo(path).fileName(), ToQString(ErrorText(read.error)));
+        .arg(shownName, ToQString(ErrorText(read.error)));
   }
   replay_.reset();
-  replay_ = std::make_unique<ReplaySession>(std::move(*read.record),
-                                            QFileInfo(path).fileName().toStdString(), surface_);
+  replay_ =
+      std::make_unique<ReplaySession>(std::move(*read.record), shownName.toStdString(), surface_);
   replay_bar_->Begin(ToQString(replay_->FileName()), replay_->Count());
   ShowReplaySecond();
   return {};

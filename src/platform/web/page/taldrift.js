@@ -608,6 +608,9 @@ var TaldriftPage = (function () {
     });
   }
 
+  // The pixels a picture is always allowed: a 4K screen's.
+  const kLeastScreenPixels = 3840 * 2160;
+
   // The page's size is the window's: the picture fills it, in device pixels.
   // With `show` false the game takes the size but the page is not brought up
   // to date with it (the program's start does that once, after Form_Load).
@@ -615,7 +618,7 @@ var TaldriftPage = (function () {
     if (!running) return;
     const cssWidth = form.clientWidth;
     const cssHeight = form.clientHeight;
-    const ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+    let ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
     let deviceWidth = Math.round(cssWidth * ratio);
     let deviceHeight = Math.round(cssHeight * ratio);
     // The browser's own count of the canvas's device pixels, where it gives
@@ -628,6 +631,19 @@ var TaldriftPage = (function () {
         Math.abs(exact.height - cssHeight * ratio) <= 1) {
       deviceWidth = exact.width;
       deviceHeight = exact.height;
+    }
+    // Never more pixels than the screen can show: a window larger than its
+    // screen (an emulated size in the developer tools) gets a picture of the
+    // same shape at a smaller ratio, which the canvas stretches over it, so
+    // WebAssembly memory (which never shrinks) holds no more than a screen's
+    // picture. A browser without a display reports a small screen: a 4K
+    // screen's pixels are always allowed.
+    const screenPixels = Math.max(screen.width * screen.height * ratio * ratio, kLeastScreenPixels);
+    if (deviceWidth * deviceHeight > screenPixels) {
+      const fit = Math.sqrt(screenPixels / (deviceWidth * deviceHeight));
+      deviceWidth = Math.floor(deviceWidth * fit);
+      deviceHeight = Math.floor(deviceHeight * fit);
+      ratio *= fit;
     }
     if (cssWidth === shown.cssWidth && cssHeight === shown.cssHeight &&
         deviceWidth === shown.deviceWidth && deviceHeight === shown.deviceHeight &&
