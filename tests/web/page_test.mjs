@@ -319,6 +319,8 @@ describe('limits', () => {
     page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
     page.on('pageerror', (e) => errors.push(e.message));
     await page.setViewport({ width: 800, height: 600, deviceScaleFactor: ratio });
+    // No session kept by another test is offered to this one.
+    await page.evaluateOnNewDocument(() => localStorage.clear());
     await page.goto(pathToFileURL(wrapper).href, { waitUntil: 'load' });
     const frame = await (await page.$('#f')).contentFrame();
     await frame.waitForFunction(() => performance.getEntriesByName('taldrift-first-frame').length);
