@@ -251,8 +251,10 @@ check_deb() {
   tests/install/check_install.sh deb "$deb"
 }
 
-# The page from build-wasm (./taldrift.sh web prints its path).
+# The page from build-wasm (./taldrift.sh web prints its path), and its test
+# build, which the page tests load.
 PAGE=build-wasm/src/platform/web/taldrift.html
+TEST_PAGE=build-wasm/src/platform/web/taldrift-test.html
 
 # The page in Debian's Chromium (tests/web/*_test.mjs), with puppeteer-core
 # from the lockfile; the native driver of the normal build is what its flights
@@ -260,7 +262,9 @@ PAGE=build-wasm/src/platform/web/taldrift.html
 run_page_tests() {
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   local status=0
-  TALDRIFT_PAGE="$PAGE" TALDRIFT_REPLAY=build/src/platform/headless/taldrift-replay \
+  TALDRIFT_PAGE="$PAGE" TALDRIFT_TEST_PAGE="$TEST_PAGE" \
+    TALDRIFT_CHECK=build/src/platform/headless/taldrift-check \
+    TALDRIFT_REPLAY=build/src/platform/headless/taldrift-replay \
     node --test-reporter=dot --test-reporter-destination=stdout \
     --test-reporter=tap --test-reporter-destination="$WORK/page.tap" tests/web/*_test.mjs \
     || status=1

@@ -4,16 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QString>
 #include <cstddef>
 #include <string>
 
 #include "bench_flight.h"
 #include "iteration_times.h"
 #include "platform/qt/qt_surface.h"
-#include "platform/qt/replay_session.h"
 #include "session/flight_check.h"
 #include "session/flight_record.h"
+#include "session/replay_session.h"
 
 namespace taldrift::bench {
 
@@ -66,7 +65,7 @@ void BM_ReplayHeavySeek(benchmark::State& state) {
   }
   QtSurface picture(kUhdPixels, kLogicalDpi, 1);
   const Clock::time_point opened = Clock::now();
-  ReplaySession session(std::move(*read.record), QStringLiteral("heavy"), picture);
+  ReplaySession session(std::move(*read.record), "heavy", picture);
   const double openSeconds = std::chrono::duration<double>(Clock::now() - opened).count();
   const int last = session.Count() - 1;
   IterationTimes times;

@@ -3,7 +3,9 @@
 // canvas, the same flight with every aid on (the triangle, true angles and the
 // live flight log with its plot), a full redraw of a 500-entry flight against a
 // clear, the time from opening the file to the first frame beside a page that
-// only shows a black picture (at three window sizes), and the size of
+// only shows a black picture (at three window sizes), what keeping the
+// session's record in the browser adds to a command, opening a 500-second
+// record to its first replay frame at 1920 x 1080, and the size of
 // taldrift.html. A benchmark, not a test: it prints its
 // figures beside the targets and exits 1 when one is missed.
 //
@@ -17,7 +19,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { LaunchBrowser, OpenPage, pageFile, root } from '../../tests/web/page_support.mjs';
+import { LaunchBrowser, OpenPage, handedOutUrl, pageFile, root } from '../../tests/web/page_support.mjs';
 
 const benchUrl = pathToFileURL(path.resolve(
   root, process.env.TALDRIFT_BENCH_PAGE || 'build-wasm/src/platform/web/taldrift-bench.html')).href;
@@ -41,6 +43,13 @@ const kLoads = 10;
 // What the triangle and true angles may add to a command, and the most a new
 // entry of the log (its row and plot) may take.
 const kAidsMs = 1;
+// What keeping the record in the browser may add to a command, and the most
+// opening a 500-second record to its first replay frame may take.
+const kRecordMs = 0.5;
+const kReplayFrameMs = 200;
+// Storage that refuses, as in a private window: the page keeps no record.
+const kNoStorage = `Object.defineProperty(window, 'localStorage', {
+  get() { throw new DOMException('refused', 'SecurityError'); } });`;
 // The desktop's figure for the same (BM_LogUpdatePerEntry's median in
 // docs/performance.md), shown beside the page's.
 const kDesktopLogMs = 0.24;
@@ -135,8 +144,9 @@ function LogRows() {
   return Number(document.getElementById('log-table').getAttribute('aria-rowcount')) - 1;
 }
 
-async function Screen(browser, width, height, ratio, aids = false) {
-  const opened = await OpenPage(browser, { url: benchUrl, width, height, ratio,
+async function Screen(browser, width, height, ratio, aids = false, prelude = '') {
+  const opened = await OpenPage(browser, { url: benchUrl, width, height, ratio, prelude,
+                                           keepStorage: prelude !== '',
                                            hook: { random: [0.1, 0.1] } });
   const { page } = opened;
   if (aids) {
@@ -218,16 +228,68 @@ async function FirstFrames(browser, width, height, url) {
   return { median: Median(shown), max: Math.max(...shown), mark: Median(marks) };
 }
 
+// The record of the 500-second flight, as the page saves it.
+async function LongRecord(browser) {
+  const opened = await OpenPage(browser, { url: benchUrl, width: 1920, height: 1080,
+                                           hook: { random: [0.1, 0.1] } });
+  await opened.page.click('[data-name="ButOk(0)"]');
+  const record = await opened.page.evaluate((names) => {
+    for (const name of names) document.querySelector(`[data-name="${name}"]`).click();
+    const ptr = Module._taldrift_record_text(0, 0);
+    return Array.from(HEAPU8.slice(ptr, ptr + Module._taldrift_text_length()));
+  }, FullFlight());
+  await opened.page.close();
+  if (opened.errors.length) throw new Error(opened.errors.join('\n'));
+  return record;
+}
+
+// A fresh handed-out page at 1920 x 1080: the record dropped on it, to the
+// first replay frame on the canvas (the page's mark) and the next frame the
+// browser draws.
+async function ReplayFrames(browser, record) {
+  const marks = [];
+  const shown = [];
+  let seconds = 0;
+  for (let i = 0; i < kLoads; ++i) {
+    const opened = await OpenPage(browser, { url: handedOutUrl, width: 1920, height: 1080 });
+    const times = await opened.page.evaluate((bytes) => new Promise((resolve) => {
+      const data = new DataTransfer();
+      data.items.add(new File([new Uint8Array(bytes)], 'long.taldrift'));
+      new PerformanceObserver((list, observer) => {
+        const mark = list.getEntriesByName('taldrift-replay-frame')[0];
+        if (!mark) return;
+        observer.disconnect();
+        requestAnimationFrame((t) => resolve({
+          mark: mark.startTime - t0, shown: t - t0,
+          where: document.querySelector('.replay-where').textContent,
+        }));
+      }).observe({ entryTypes: ['mark'] });
+      const t0 = performance.now();
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
+    }), record);
+    marks.push(times.mark);
+    shown.push(times.shown);
+    seconds = Number(times.where.split(' / ')[1]);
+    await opened.page.close();
+    if (opened.errors.length) throw new Error(opened.errors.join('\n'));
+  }
+  if (seconds < 500) throw new Error(`the replay has ${seconds} seconds`);
+  return { median: Median(shown), max: Math.max(...shown), mark: Median(marks), seconds };
+}
+
 const browser = await LaunchBrowser();
 const screens = [await Screen(browser, 3840, 2160, 1), await Screen(browser, 1920, 1080, 2)];
 const withAids = await Screen(browser, 3840, 2160, 1, true);
+const unkept = await Screen(browser, 3840, 2160, 1, false, kNoStorage);
+const record = await LongRecord(browser);
+const replay = await ReplayFrames(browser, record);
 const blackDir = mkdtempSync(path.join(tmpdir(), 'taldrift-bench-'));
 const blackFile = path.join(blackDir, 'black.html');
 writeFileSync(blackFile, kBlackPage);
 const firsts = [];
 for (const [width, height] of kFirstFrameSizes) {
   // Turn about, so that both meet the same load on the machine.
-  const game = await FirstFrames(browser, width, height, undefined);
+  const game = await FirstFrames(browser, width, height, handedOutUrl);
   const black = await FirstFrames(browser, width, height, pathToFileURL(blackFile).href);
   firsts.push({ width, height, game, black });
 }
@@ -273,6 +335,14 @@ for (const { width, height, game, black } of firsts) {
         (big ? `< ${kFirstFrameMs} ms, <= ${kFirstFrameRatio} x, ` : '') + `<= ${kFirstFrameLateMs} ms later`,
         late <= kFirstFrameLateMs && (!big || (game.max < kFirstFrameMs && ratio <= kFirstFrameRatio)));
 }
+const recordCost = screens[0].commandMedian - unkept.commandMedian;
+check('what keeping the record in the browser adds to a command (3840 x 2160)',
+      `${f(recordCost)} (median command ${f(screens[0].commandMedian)} against ` +
+      `${f(unkept.commandMedian)} with the storage refused)`, `<= ${f(kRecordMs)}`,
+      recordCost <= kRecordMs);
+check(`opening a ${replay.seconds}-second record (${record.length} bytes) to its first replay frame ` +
+      '(1920 x 1080)', `median ${f(replay.median)}, max ${f(replay.max)} (drawn ${f(replay.mark)}, ` +
+      'median)', `<= ${kReplayFrameMs} ms`, replay.max <= kReplayFrameMs);
 check('taldrift.html', `${bytes} bytes (${(bytes / 1024).toFixed(0)} KiB)`, '< 1 MiB',
       bytes < kMaxBytes);
 
@@ -280,5 +350,5 @@ console.log('| Target | Figure | Limit | |');
 console.log('|---|---|---|---|');
 for (const r of rows) console.log(`| ${r.what} | ${r.figure} | ${r.target} | ${r.ok ? 'met' : '**missed**'} |`);
 const json = process.argv.indexOf('--json');
-if (json > 0) writeFileSync(process.argv[json + 1], JSON.stringify({ screens, withAids, firsts, bytes }, null, 2));
+if (json > 0) writeFileSync(process.argv[json + 1], JSON.stringify({ screens, withAids, unkept, replay, firsts, bytes }, null, 2));
 process.exit(rows.every((r) => r.ok) ? 0 : 1);

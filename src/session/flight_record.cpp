@@ -101,6 +101,14 @@ FlightResult ResultOf(const Form1& form) {
   return result;
 }
 
+std::string ShownCode(const Controls& c) {
+  const std::string& caption = c.LabOver[2].Caption;
+  if (caption.size() <= kCodeCaption.size() ||
+      caption.compare(0, kCodeCaption.size(), kCodeCaption))
+    return {};
+  return caption.substr(kCodeCaption.size());
+}
+
 std::string FlightClaim(std::size_t index, std::size_t count) {
   return std::to_string(index + 1) + " of " + std::to_string(count);
 }
@@ -121,24 +129,28 @@ Claims ClaimsOf(const FlightResult& result) {
 }
 
 std::string RecordText(const Form1& form, const FlightRecorder& recorder, std::string_view date) {
+  return RecordTextOf(recorder.Body(), date, ClaimsOf(ResultOf(form)));
+}
+
+std::string RecordTextOf(std::string_view body, std::string_view date, const Claims& unread) {
   std::string text;
   AppendScriptLine(text, std::string(kRecordHeader) + std::to_string(kRecordFormat));
   AppendScriptLine(text, "# program: taldrift " TALDRIFT_VERSION);
   AppendScriptLine(text, "# date: " + std::string(date));
   Claims claims;
-  if (const ReadRecordResult read = ReadFlightRecord(recorder.Body()); read.record) {
+  if (const ReadRecordResult read = ReadFlightRecord(body); read.record) {
     const std::vector<SessionFlight> flights = SessionFlights(*read.record);
     const std::size_t reported = ReportedFlight(flights);
     claims = ClaimsOf(flights[reported].result);
     claims.emplace(claims.begin(), "flight", FlightClaim(reported, flights.size()));
   } else {
     // No events yet, or more than a record may hold.
-    claims = ClaimsOf(ResultOf(form));
+    claims = unread;
   }
   for (const auto& [key, value] : claims) {
     AppendScriptLine(text, std::string(kClaimPrefix) + key + std::string(kClaimSeparator) + value);
   }
-  text += recorder.Body();
+  text += body;
   return text;
 }
 

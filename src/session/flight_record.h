@@ -45,6 +45,10 @@ struct FlightResult {
 
 FlightResult ResultOf(const Form1& form);
 
+// The code the results panel shows, for Copy code; empty when none has been
+// made.
+std::string ShownCode(const Controls& c);
+
 // What the header claims about a flight, in the order it writes them: pilot,
 // result, time and fuel; for a complete flight also score, rating and code.
 using Claims = std::vector<std::pair<std::string, std::string>>;
@@ -57,6 +61,10 @@ std::string FlightClaim(std::size_t index, std::size_t count);
 // recorder wrote. The header's claims describe the flight the checker reports
 // (ReportedFlight). date: when it was saved, as the header shows it.
 std::string RecordText(const Form1& form, const FlightRecorder& recorder, std::string_view date);
+// The same for a session's recorded lines alone (`body`), as a front end that
+// kept them holds them; `unread` are the claims when the body is no record
+// that can be read (no events yet, or too long).
+std::string RecordTextOf(std::string_view body, std::string_view date, const Claims& unread);
 
 // Whether bytes begin as a record does: its first line, after a byte-order
 // mark that an editor may have put in front.

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include "platform/qt/help_browser.h"
@@ -98,6 +104,80 @@ TEST(HelpTest, UnknownNamesAndOutsideResourcesFindNothing) {
                   ->loadResource(QTextDocument::ImageResource,
                                  QUrl(QStringLiteral("qrc:/pictures/explode.png")))
                   .isValid());
+}
+
+// The texts of the help's elements of one kind: those of class "control" (a
+// control the help names) or the <kbd> elements (a key), as plain text.
+QStringList Named(const QString& html, const QString& pattern) {
+  QStringList names;
+  QRegularExpressionMatchIterator it = QRegularExpression(pattern).globalMatch(html);
+  while (it.hasNext()) {
+    const QString inner = it.next().captured(QStringLiteral("inner"));
+    names << QTextDocumentFragment::fromHtml(inner).toPlainText().trimmed();
+  }
+  return names;
+}
+
+// The desktop's help, as the program carries it, names only what the window
+// has: every control by a caption or an action of the window, every key by a
+// shortcut of the window or, for a letter, by what it does to the flight.
+TEST(HelpTest, TheDesktopsHelpNamesOnlyControlsAndKeysTheWindowHas) {
+  StdRandom random;
+  MainWindow window(&random);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.Start();
+  QFile file(QStringLiteral(":/help/taldrift.html"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(file.readAll());
+
+  // The flight log's window is made when it is first shown.
+  QTest::keyClick(&window, Qt::Key_F4);
+  QSet<QString> controls;
+  for (const QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+    controls << b->text().remove(QLatin1Char('&'));
+  }
+  QSet<QString> keys;
+  for (const QAction* a : window.findChildren<QAction*>()) {
+    controls << a->text().remove(QLatin1Char('&'));
+    for (const QKeySequence& k : a->shortcuts()) keys << k.toString(QKeySequence::PortableText);
+  }
+  for (const QShortcut* s : window.findChildren<QShortcut*>()) {
+    keys << s->key().toString(QKeySequence::PortableText);
+  }
+  QTest::keyClick(&window, Qt::Key_F4);
+
+  const QStringList named =
+      Named(html, QStringLiteral(R"(<(\w+)[^>]*class="control"[^>]*>(?<inner>.*?)</\1>)"));
+  EXPECT_TRUE(named.contains(QStringLiteral("Save flight...")));
+  EXPECT_TRUE(named.contains(QStringLiteral("Flight log")));
+  for (const QString& name : named) EXPECT_TRUE(controls.contains(name)) << name.toStdString();
+
+  const QStringList pressed = Named(html, QStringLiteral(R"(<kbd>(?<inner>.*?)</kbd>)"));
+  for (const char* key : {"F2", "F3", "F4", "Ctrl+S", "Ctrl+O"}) {
+    EXPECT_TRUE(pressed.contains(QString::fromLatin1(key))) << key;
+  }
+  for (const QString& key : pressed) {
+    SCOPED_TRACE(key.toStdString());
+    if (key.size() != 1) {
+      EXPECT_TRUE(keys.contains(key));
+      continue;
+    }
+    // A letter is a command of the flight: it moves the time on or turns the ship.
+    const FlightState& fs = window.Form().State();
+    const int step = fs.StepNo;
+    const int heading = fs.HeadingDeg;
+    QWidget* focus = window.focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &window, key.at(0).toLatin1());
+    EXPECT_TRUE(fs.StepNo != step || fs.HeadingDeg != heading);
+  }
+  // No key is named outside a <kbd>, where the test would not see it.
+  const QString rest =
+      QTextDocumentFragment::fromHtml(
+          QString(html).remove(QRegularExpression(QStringLiteral("<kbd>.*?</kbd>"))))
+          .toPlainText();
+  const QRegularExpression unmarked(QStringLiteral(R"(\b(Ctrl|Alt|Shift)\+\w|\bF\d+\b)"));
+  EXPECT_FALSE(rest.contains(unmarked)) << rest.toStdString();
 }
 
 }  // namespace

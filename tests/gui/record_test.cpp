@@ -34,10 +34,10 @@
 #include "gui_support.h"
 #include "platform/headless/replay_output.h"
 #include "platform/qt/main_window.h"
-#include "platform/qt/replay_session.h"
 #include "record_support.h"
 #include "session/flight_check.h"
 #include "session/flight_record.h"
+#include "session/replay_session.h"
 #include "session/script_line.h"
 
 namespace taldrift {
@@ -405,6 +405,59 @@ TEST_F(ReplayWindowTest, EachSecondShowsThePilotsPictureAndTheEndTheirNameAndCod
   EXPECT_TRUE(viewer->findChild<QWidget*>(QStringLiteral("CopyrightFrame(0)"))->isVisible());
   EXPECT_TRUE(Button(*viewer, "ButOk(0)")->isEnabled());
   EXPECT_TRUE(RecordReplaysTheWindow(*viewer));
+}
+
+// The record's text, with its date line as the driver writes it.
+std::string WithoutDate(std::string text) {
+  const std::string key = "\n# date: ";
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos) return text;
+  const std::size_t end = text.find('\n', at + 1);
+  return text.replace(at + key.size(), end - at - key.size(), "unknown");
+}
+
+std::string FileText(const std::string& path) {
+  const std::optional<std::string> text = ReadRecordFile(path);
+  EXPECT_TRUE(text.has_value()) << path;
+  return text.value_or("");
+}
+
+// The records that pass between the window and the page
+// (tests/web/records/): what the window saves of the course is the file the
+// page test opens, and the page's saved course opens here.
+TEST_F(ReplayWindowTest, TheWindowsRecordOfTheCourseIsTheOneThePageOpens) {
+  random_.FixSeed(20261220);
+  auto pilot = OpenWindow(QSize(800, 600));
+  FlyTheCourse(*pilot);
+  TypeName(*pilot, QStringLiteral("Ann"));
+  ClickIfShown(*pilot, "ButOver");
+  EXPECT_EQ(ResultOf(pilot->Form()).code.size(), 13u);
+  EXPECT_EQ(WithoutDate(pilot->FlightRecordText("now")),
+            FileText(TALDRIFT_WEB_RECORDS_DIR "/desktop-ann.taldrift"));
+}
+
+TEST_F(ReplayWindowTest, ThePagesRecordOfTheCourseReplaysInTheWindow) {
+  const QString path = QStringLiteral(TALDRIFT_WEB_RECORDS_DIR "/page-ann.taldrift");
+  const std::optional<std::string> bytes = ReadRecordFile(path.toStdString());
+  ASSERT_TRUE(bytes.has_value());
+  const ReadRecordResult read = ReadFlightRecord(*bytes);
+  ASSERT_TRUE(read.record.has_value()) << ErrorText(read.error);
+  auto viewer = OpenWindow(QSize(640, 480));
+  ASSERT_EQ(viewer->OpenFlight(path), QString());
+  const ReplaySession& replay = *viewer->Replay();
+  viewer->SeekReplay(replay.Count() - 1);
+  const FlightResult result = ResultOf(replay.Form());
+  EXPECT_EQ(result.result, "complete");
+  for (const auto& [key, value] : ClaimsOf(result)) {
+    const std::string* claim = FindClaim(read.record->claims, key);
+    ASSERT_NE(claim, nullptr) << key;
+    EXPECT_EQ(*claim, value) << key;
+  }
+  // The window shows the pilot's name and code.
+  EXPECT_EQ(viewer->findChild<QLineEdit*>(QStringLiteral("TextOver"))->text(),
+            QStringLiteral("Ann"));
+  EXPECT_EQ(viewer->findChild<QLabel*>(QStringLiteral("LabOver(2)"))->text().toStdString(),
+            std::string(kCodeCaption) + result.code);
 }
 
 TEST_F(ReplayWindowTest, AWindowOfAnotherSizeShowsTheFlightStretchedOverIt) {

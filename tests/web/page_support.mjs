@@ -1,5 +1,5 @@
-// What the page tests share: Chromium through puppeteer-core, the page from
-// disk with the start fixed through its test hook, the native driver's view of
+// What the page tests share: Chromium through puppeteer-core, the test build
+// of the page from disk with the start fixed through its test hook, the native driver's view of
 // the same flight, and a look at the canvas's pixels.
 
 import { execFileSync } from 'node:child_process';
@@ -18,9 +18,14 @@ function Required(variable, fallback, what) {
   return file;
 }
 
+// The page that is handed out, and its test build beside it: the same page
+// with the test hook and the entry points the tests need.
 export const pageFile = Required('TALDRIFT_PAGE', 'build-wasm/src/platform/web/taldrift.html',
                                  'taldrift.html');
-export const pageUrl = pathToFileURL(pageFile).href;
+export const handedOutUrl = pathToFileURL(pageFile).href;
+export const testPageFile = Required(
+  'TALDRIFT_TEST_PAGE', path.join(path.dirname(pageFile), 'taldrift-test.html'), 'taldrift-test.html');
+export const pageUrl = pathToFileURL(testPageFile).href;
 function ReplayFile() {
   return Required('TALDRIFT_REPLAY', 'build/src/platform/headless/taldrift-replay',
                   'taldrift-replay');
@@ -51,10 +56,12 @@ export const kPalette = [kBlack, kWhite, kBeam, kShip, kTrail, 0xff0000, 0xff4b0
 
 // Code that runs in the page before its own script: the start hook, and the
 // probe the tests read the canvas with. Anything the page logs as an error, or
-// throws, is collected and fails the test.
-function Prelude(hook) {
+// throws, is collected and fails the test. The session another test left in
+// the browser's storage is cleared, unless the test keeps it (a reload).
+function Prelude(hook, keepStorage) {
   return `
     window.TaldriftTestHook = ${JSON.stringify(hook)};
+    if (!${keepStorage}) localStorage.clear();
     window.TaldriftProbe = {
       // Counts of every colour on the canvas, and of the ship's colour in a
       // box of device pixels.
@@ -109,7 +116,7 @@ export function UiTable(page) {
 // A new tab on the page from disk, with its errors watched.
 export async function OpenPage(browser,
                                { hook = {}, width = 1280, height = 800, ratio = 1, url = pageUrl,
-                                 prelude = '', hasTouch = false } = {}) {
+                                 prelude = '', hasTouch = false, keepStorage = false } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('console', (m) => {
@@ -122,7 +129,7 @@ export async function OpenPage(browser,
     if (r.url() !== url && !r.url().startsWith('data:')) errors.push('request: ' + r.url());
   });
   await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch });
-  await page.evaluateOnNewDocument(Prelude(hook) + prelude);
+  await page.evaluateOnNewDocument(Prelude(hook, keepStorage) + prelude);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => performance.getEntriesByName('taldrift-first-frame').length > 0);
   return { page, errors };

@@ -319,6 +319,8 @@ describe('limits', () => {
     page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
     page.on('pageerror', (e) => errors.push(e.message));
     await page.setViewport({ width: 800, height: 600, deviceScaleFactor: ratio });
+    // No session kept by another test is offered to this one.
+    await page.evaluateOnNewDocument(() => localStorage.clear());
     await page.goto(pathToFileURL(wrapper).href, { waitUntil: 'load' });
     const frame = await (await page.$('#f')).contentFrame();
     await frame.waitForFunction(() => performance.getEntriesByName('taldrift-first-frame').length);
@@ -1059,7 +1061,9 @@ describe('the table of controls', () => {
                             height: e.style.height });
     const design = {};
     const spoken = {};
-    for (const e of form.querySelectorAll('[data-name]:not(.aid)')) {
+    // The design's controls: neither the switches nor the records' buttons,
+    // which are the page's own.
+    for (const e of form.querySelectorAll('[data-name]:not(.aid):not(.record)')) {
       const name = e.dataset.name;
       const parent = e.parentElement.closest('[data-name]').dataset.name;
       const kind = e.classList[0];

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/web/control_view.h"
 #include "session/blind_surface.h"
@@ -141,6 +143,61 @@ TEST_F(WebAppTest, TheSessionIsRecordedAndItsRecordReplaysToThePagesFlight) {
     EXPECT_EQ(replayed.PosY(i), page.PosY(i)) << i;
   }
   EXPECT_TRUE(replay.Form().Aids().TrueAngles);
+}
+
+// A saved flight shown in the page: a file that is no flight is refused with
+// its line and the flight under way stays; a replay is read-only, shows the
+// recorded flight at any second, survives a resize, and leaving it starts a
+// fresh flight of the page's own.
+TEST_F(WebAppTest, AReplayIsReadOnlyAndLeavingItStartsAFreshFlight) {
+  Start();
+  ASSERT_TRUE(app_.Click(ControlId::ButOk0));
+  for (ControlId id :
+       {ControlId::ButAcc1, ControlId::ButRotate0, ControlId::ButAcc1, ControlId::ButAcc0}) {
+    ASSERT_TRUE(app_.Click(id));
+  }
+  const int flown = app_.Form().State().StepNo;
+  ASSERT_TRUE(app_.FlightUnderWay());
+  const std::string record = app_.RecordText("unknown");
+
+  const std::optional<RecordError> bad = app_.OpenReplay("load\nkey ab\n", "bad.taldrift");
+  ASSERT_TRUE(bad.has_value());
+  EXPECT_EQ(bad->line, 2);
+  EXPECT_FALSE(app_.Replaying());
+  EXPECT_TRUE(app_.Click(ControlId::ButAcc0));
+  const int step = app_.Form().State().StepNo;
+  EXPECT_EQ(step, flown + 1);
+
+  ASSERT_FALSE(app_.OpenReplay(record, "pilot.taldrift").has_value());
+  ASSERT_TRUE(app_.Replaying());
+  const ReplaySession& replay = *app_.Replay();
+  EXPECT_EQ(replay.Count(), flown);
+  app_.SeekReplay(replay.Count() - 1);
+  EXPECT_EQ(app_.ShownForm().State().StepNo, flown);
+  app_.SeekReplay(0);
+  EXPECT_EQ(app_.ShownForm().State().StepNo, 1);
+  EXPECT_EQ(&app_.ShownForm(), &replay.Form());
+
+  // Nothing reaches the page's own flight, which the record does not hear of.
+  const std::size_t length = app_.RecordLength();
+  EXPECT_FALSE(app_.Click(ControlId::ButAcc1));
+  EXPECT_EQ(app_.Key('a'), 0);
+  app_.SetName("x");
+  app_.Resize(800, 500, 800, 500, 1);
+  EXPECT_EQ(app_.Form().State().StepNo, step);
+  EXPECT_EQ(app_.RecordLength(), length);
+  // The replay's second is drawn again at the new size.
+  EXPECT_GT(CountColour(app_.Surface(), kBeam), 0);
+  app_.SeekReplay(replay.Count() - 1);
+  EXPECT_EQ(app_.ShownForm().State().StepNo, flown);
+
+  app_.LeaveReplay();
+  EXPECT_FALSE(app_.Replaying());
+  EXPECT_EQ(&app_.ShownForm(), &app_.Form());
+  EXPECT_EQ(app_.Form().State().StepNo, 1);
+  EXPECT_FALSE(app_.FlightUnderWay());
+  const std::string after = app_.RecordText("unknown");
+  EXPECT_NE(after.find("\nclick ButRestart\n", record.size() - 100), std::string::npos);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include "platform/qt/panel_frame.h"
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/qt_resources.h"
-#include "platform/qt/replay_session.h"
+#include "session/replay_session.h"
 #include "taldrift/layout.h"
 #include "taldrift/ui_table.h"
 

@@ -23,10 +23,10 @@
 #include "platform/qt/qt_conversions.h"
 #include "platform/qt/qt_resources.h"
 #include "platform/qt/replay_bar.h"
-#include "platform/qt/replay_session.h"
 #include "platform/qt/result_actions.h"
 #include "session/flight_record.h"
 #include "session/json_text.h"
+#include "session/replay_session.h"
 
 namespace taldrift {
 
@@ -43,15 +43,6 @@ std::string SaveDate() {
   return QDateTime::currentDateTimeUtc()
       .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"))
       .toStdString();
-}
-
-// The code the results panel shows; empty when none has been made.
-std::string ShownCode(const Controls& c) {
-  const std::string& caption = c.LabOver[2].Caption;
-  if (caption.size() <= kCodeCaption.size() ||
-      caption.compare(0, kCodeCaption.size(), kCodeCaption))
-    return {};
-  return caption.substr(kCodeCaption.size());
 }
 
 }  // namespace
@@ -139,10 +130,10 @@ void MainWindow::BuildFlightFiles() {
 void MainWindow::MirrorFlightFiles() {
   const Controls& c = ShownControls();
   const bool replaying = replay_ != nullptr;
-  const QString title =
-      replaying
-          ? tr("%1 - replay of %2 (read-only)").arg(ToQString(c.Form.Caption), replay_->FileName())
-          : ToQString(c.Form.Caption);
+  const QString title = replaying
+                            ? tr("%1 - replay of %2 (read-only)")
+                                  .arg(ToQString(c.Form.Caption), ToQString(replay_->FileName()))
+                            : ToQString(c.Form.Caption);
   if (windowTitle() != title) setWindowTitle(title);
 
   // The strip lies along the foot of the results panel, as wide as it.
@@ -220,8 +211,9 @@ QString MainWindow::OpenFlight(const QString& path) {
         .arg(shownName, ToQString(ErrorText(read.error)));
   }
   replay_.reset();
-  replay_ = std::make_unique<ReplaySession>(std::move(*read.record), shownName, surface_);
-  replay_bar_->Begin(replay_->FileName(), replay_->Count());
+  replay_ =
+      std::make_unique<ReplaySession>(std::move(*read.record), shownName.toStdString(), surface_);
+  replay_bar_->Begin(ToQString(replay_->FileName()), replay_->Count());
   ShowReplaySecond();
   return {};
 }

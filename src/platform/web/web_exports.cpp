@@ -4,8 +4,8 @@
 // taldrift_text_length().
 
 #include <emscripten/emscripten.h>
-#include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "platform/web/running_app.h"
 #include "platform/web/spoken_view.h"
 #include "platform/web/ui_table_json.h"
+#include "session/flight_record.h"
 #include "taldrift/layout.h"
 
 using taldrift::ControlView;
@@ -30,6 +31,7 @@ std::unique_ptr<WebApp> app;
 std::string text;
 std::vector<std::int32_t> changed;
 std::vector<double> numbers;
+std::string replay_error;
 
 const char* Give(std::string_view value) {
   text.assign(value);
@@ -45,7 +47,7 @@ const taldrift::ControlDesign* Row(int index) {
 std::optional<ControlView> View(int index) {
   const taldrift::ControlDesign* row = Row(index);
   if (app == nullptr || row == nullptr) return std::nullopt;
-  return taldrift::ViewOf(app->Ctl(), row->Name);
+  return taldrift::ViewOf(app->ShownForm().Ctl(), row->Name);
 }
 
 std::string Bytes(const char* data, int length) {
@@ -73,16 +75,6 @@ EMSCRIPTEN_KEEPALIVE int taldrift_text_length() { return static_cast<int>(text.s
 EMSCRIPTEN_KEEPALIVE void taldrift_start_program() { app = std::make_unique<WebApp>(); }
 
 EMSCRIPTEN_KEEPALIVE void taldrift_end_program() { app.reset(); }
-
-EMSCRIPTEN_KEEPALIVE void taldrift_fix_seed(double seed) {
-  if (app != nullptr && seed >= 0 && seed < 0x1p64) {
-    app->Random().FixSeed(static_cast<std::uint64_t>(seed));
-  }
-}
-
-EMSCRIPTEN_KEEPALIVE void taldrift_queue_random(double value) {
-  if (app != nullptr && value >= 0 && value < 1) app->Random().Queue(value);
-}
 
 EMSCRIPTEN_KEEPALIVE void taldrift_resize(int cssWidth, int cssHeight, int deviceWidth,
                                           int deviceHeight, double ratio) {
@@ -123,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_take_help_request() {
 // --- The controls -----------------------------------------------------------------
 
 EMSCRIPTEN_KEEPALIVE const char* taldrift_form_caption() {
-  return Give(app != nullptr ? std::string_view(app->Ctl().Form.Caption) : "Taldrift");
+  return Give(app != nullptr ? std::string_view(app->ShownForm().Ctl().Form.Caption) : "Taldrift");
 }
 
 // The bits of ControlFlags (control_view.h).
@@ -205,7 +197,11 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty() {
 // which: an AidId (the switch's "which" in the controls' table). True angles
 // redraws the picture, as a resize does.
 EMSCRIPTEN_KEEPALIVE void taldrift_set_aid(int which, int on) {
-  if (app == nullptr) return;
+  // True angles redraws the page's own flight, which a replay covers.
+  if (app == nullptr ||
+      (app->Replaying() && which == static_cast<int>(taldrift::AidId::TrueAngles))) {
+    return;
+  }
   taldrift::FlightEvents& events = app->Events();
   // As in the desktop window, a switch that changes nothing is not sent.
   const taldrift::AidSwitches& aids = app->Form().Aids();
@@ -259,31 +255,101 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_log_csv() {
                              : taldrift::LogCsvHeader() + "\n");
 }
 
+// --- Flight records ---------------------------------------------------------------
+
+EMSCRIPTEN_KEEPALIVE int taldrift_started() {
+  return app != nullptr && app->Form().Started() ? 1 : 0;
+}
+
+// The session's record as Save flight writes it, dated `date` (UTF-8).
+EMSCRIPTEN_KEEPALIVE const char* taldrift_record_text(const char* date, int length) {
+  return Give(app != nullptr ? app->RecordText(Bytes(date, length)) : std::string());
+}
+
+// The record's lines without the header, which the page keeps after every
+// event: cheap, where the header replays the session.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_record_body() {
+  return Give(app != nullptr ? std::string_view(app->RecordBody()) : std::string_view());
+}
+
+// A whole record, header and all, for recorded lines the page kept (`body`),
+// dated `date`.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_record_of(const char* body, int bodyLength,
+                                                    const char* date, int dateLength) {
+  return Give(taldrift::RecordTextOf(Bytes(body, bodyLength), Bytes(date, dateLength), {}));
+}
+
+// Grows with every event recorded: the page stores the record again when it
+// has changed.
+EMSCRIPTEN_KEEPALIVE double taldrift_record_length() {
+  return app != nullptr ? static_cast<double>(app->RecordLength()) : 0;
+}
+
+// 1 when the record could be opened again: within a record's limits.
+EMSCRIPTEN_KEEPALIVE int taldrift_record_fits() {
+  if (app == nullptr) return 0;
+  const std::string record = app->RecordText("unknown");
+  const auto lines = static_cast<std::size_t>(std::count(record.begin(), record.end(), '\n'));
+  return record.size() <= taldrift::kMaxRecordBytes && lines <= taldrift::kMaxRecordLines ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int taldrift_flight_under_way() {
+  return app != nullptr && app->FlightUnderWay() ? 1 : 0;
+}
+
+// The code the results panel shows (the replay's in a replay), or "".
+EMSCRIPTEN_KEEPALIVE const char* taldrift_shown_code() {
+  return Give(app != nullptr ? taldrift::ShownCode(app->ShownForm().Ctl()) : std::string());
+}
+
+// Opens a saved flight's bytes as a replay: the number of its seconds, or 0
+// when the file is refused (taldrift_replay_error then says why).
+EMSCRIPTEN_KEEPALIVE int taldrift_replay_open(const char* data, int length) {
+  if (app == nullptr) return 0;
+  const std::optional<taldrift::RecordError> error = app->OpenReplay(Bytes(data, length), "");
+  replay_error = error ? taldrift::ErrorText(*error) : std::string();
+  return error ? 0 : app->Replay()->Count();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* taldrift_replay_error() { return Give(replay_error); }
+
+EMSCRIPTEN_KEEPALIVE int taldrift_replaying() { return app != nullptr && app->Replaying() ? 1 : 0; }
+
+// Shows the replay's second at `index`; returns the second shown.
+EMSCRIPTEN_KEEPALIVE int taldrift_replay_seek(int index) {
+  if (app == nullptr || !app->Replaying()) return 0;
+  app->SeekReplay(index);
+  return app->Replay()->Index();
+}
+
+EMSCRIPTEN_KEEPALIVE int taldrift_replay_index() {
+  return app != nullptr && app->Replaying() ? app->Replay()->Index() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void taldrift_replay_leave() {
+  if (app != nullptr) app->LeaveReplay();
+}
+
 // --- What a screen reader is told ---------------------------------------------------
 
 // Changes whenever there is a new line to speak (see SpokenMoment).
 EMSCRIPTEN_KEEPALIVE double taldrift_spoken_moment() {
-  return app != nullptr ? taldrift::SpokenMoment(app->Form()) : -1;
+  return app != nullptr ? taldrift::SpokenMoment(app->ShownForm()) : -1;
 }
 
 // The line to speak now; empty on the title.
 EMSCRIPTEN_KEEPALIVE const char* taldrift_announcement() {
-  return Give(app != nullptr ? taldrift::Announcement(app->Form()) : std::string());
+  return Give(app != nullptr ? taldrift::Announcement(app->ShownForm()) : std::string());
 }
 
 // 1 when the line is the flight's end, to be spoken at once.
 EMSCRIPTEN_KEEPALIVE int taldrift_announces_end() {
-  return app != nullptr && taldrift::AnnouncesEnd(app->Form()) ? 1 : 0;
+  return app != nullptr && taldrift::AnnouncesEnd(app->ShownForm()) ? 1 : 0;
 }
 
 // The picture in words, for its text alternative.
 EMSCRIPTEN_KEEPALIVE const char* taldrift_picture_description() {
-  return Give(app != nullptr ? taldrift::PictureDescription(app->Form()) : std::string());
-}
-
-// Bytes of the heap in use, for the tests that look for leaks.
-EMSCRIPTEN_KEEPALIVE double taldrift_heap_in_use() {
-  return static_cast<double>(mallinfo().uordblks);
+  return Give(app != nullptr ? taldrift::PictureDescription(app->ShownForm()) : std::string());
 }
 
 }  // extern "C"

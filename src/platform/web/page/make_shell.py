@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
 """Fills the page template with everything the page carries inline: the style
-sheet, the help document's title and body, the icons and the explosion
-picture (as data: addresses). Emscripten then puts the program where the
-template says {{{ SCRIPT }}}, and the page needs no other file."""
+sheet, the page's help (its title and body, built from the one help source
+for the page), the icons and the explosion picture (as data: addresses).
+Emscripten then puts the program where the template says {{{ SCRIPT }}}, and
+the page needs no other file."""
 
 import argparse
 import base64
 import html
+import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "..", "..", "..", "resources", "help"))
+from make_help import built_help, write_if_changed  # noqa: E402
 
 
 def data_url(path, mime):
@@ -17,8 +23,7 @@ def data_url(path, mime):
 
 
 def help_parts(path):
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
+    text = built_help(path, "page")
     title = re.search(r"<title>(.*?)</title>", text, re.S | re.I)
     body = re.search(r"<body[^>]*>(.*)</body>", text, re.S | re.I)
     if body is None:
@@ -48,15 +53,7 @@ def main():
     }
     # One pass, so that nothing inserted is taken for a placeholder.
     page = re.sub("|".join(re.escape(k) for k in values), lambda m: values[m.group(0)], page)
-
-    try:
-        with open(a.output, encoding="utf-8") as f:
-            if f.read() == page:
-                return
-    except FileNotFoundError:
-        pass
-    with open(a.output, "w", encoding="utf-8") as f:
-        f.write(page)
+    write_if_changed(a.output, page)
 
 
 if __name__ == "__main__":

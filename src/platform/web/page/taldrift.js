@@ -435,6 +435,7 @@ var TaldriftPage = (function () {
     const titleWasHidden = titlePanel.hidden;
     const resultsWereHidden = resultsPanel.hidden;
     for (const c of controls) MirrorControl(c);
+    MirrorRecords();
     // After every change is written, so that the rooms still to be read take
     // one layout between them.
     for (const c of controls) {
@@ -521,6 +522,7 @@ var TaldriftPage = (function () {
     ShowAids();
     Speak();
     OpenRequestedHelp();
+    StoreSession();
     if (asm._taldrift_exit_requested()) EndProgram();
     return result;
   }
@@ -664,7 +666,7 @@ var TaldriftPage = (function () {
   // the element that has the focus, which does not get a key the game discards.
   function OnKeyDown(event) {
     // While the class check is open, the game behind it takes no key.
-    if (!running || HelpOpen() || !ClassLayer().hidden) return;
+    if (!running || HelpOpen() || !ClassLayer().hidden || RecordsOwnKey(event)) return;
     const aid = AidOfKey(event);
     if (aid !== null) {
       event.preventDefault();
@@ -1464,6 +1466,635 @@ var TaldriftPage = (function () {
     FocusStartGame();
   }
 
+  // --- Flight records: Save, Open, the replay, Copy code, the kept session --
+
+  // The page's flight files, as on the desktop: the session's record is saved
+  // as a .taldrift download; a saved one opens as a replay, which the game's
+  // own FlightReplay plays in WebAssembly, second by second, read-only. The
+  // record is kept in the browser's storage after every event, so that a
+  // reload or a closed tab loses nothing.
+  const kRecordExtension = '.taldrift';
+  // One more than a record may have: a larger file is refused without being
+  // read whole.
+  const kMaxRecordRead = 2 * 1024 * 1024 + 1;
+  const kPlayIntervalMs = 250;
+  const kStoreKey = 'taldrift.session';
+  const kKeptKey = 'taldrift.kept';
+  // The strip under the results panel and the Open button in the top bar, in
+  // twips as the design (the strip's height; the button right of the aids).
+  const kStripHeight = 390;
+  const kOpenLeft = 12960;
+  const kOpenWidth = 1260;
+
+  const records = {
+    strip: null, save: null, copy: null, open: null, picker: null,
+    bar: null, barParts: null, count: 1, index: 0, playTimer: 0, fileName: '',
+    storage: true, storageSaid: false, storedLength: -1, savedLength: -1, underWay: false,
+    storedSaved: false,
+    // Whether the kept session of the last visit has been taken: until then
+    // nothing is written over it.
+    opened: false,
+  };
+
+  function RecordElement(tag, className, text) {
+    const e = document.createElement(tag);
+    if (className) e.className = className;
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  function RecordButton(name, caption, title, onClick) {
+    const b = RecordElement('button', 'button record', undefined);
+    b.type = 'button';
+    b.dataset.name = name;
+    b.title = title;
+    b.appendChild(document.createElement('span')).textContent = caption;
+    b.addEventListener('click', onClick);
+    return b;
+  }
+
+  function BuildRecords() {
+    // Save flight... and Copy code along the foot of the results panel; they
+    // never take the focus, as on the desktop (the keyboard has Ctrl+S).
+    records.strip = form.appendChild(RecordElement('div', 'record-strip'));
+    records.strip.hidden = true;
+    records.save = records.strip.appendChild(RecordButton(
+      'SaveFlight', 'Save flight...', 'Save this flight to a file that can be handed in (Ctrl+S)',
+      () => SaveFlight()));
+    records.copy = records.strip.appendChild(RecordButton(
+      'CopyCode', 'Copy code', 'Put the result code on the clipboard', () => CopyCode()));
+    for (const b of [records.save, records.copy]) {
+      b.tabIndex = -1;
+      b.setAttribute('aria-label', b.textContent.replace('...', ''));
+    }
+    records.open = form.appendChild(RecordButton(
+      'OpenFlight', 'Open flight...', 'Show a saved flight again, or check several (Ctrl+O)',
+      () => OpenFlightAsked()));
+    records.open.tabIndex = -1;
+    records.open.setAttribute('aria-label', 'Open flight...');
+    records.open.setAttribute('aria-keyshortcuts', 'Control+O');
+    const exit = byName.get('ButExit');
+    records.open.style.width = CssPixels(kOpenWidth) + 'px';
+    records.open.style.height = CssPixels(ui.aids.height) + 'px';
+    if (exit) ApplyFont(records.open, exit.design.font);
+    PlaceOpenButton();
+    records.picker = document.body.appendChild(document.createElement('input'));
+    records.picker.type = 'file';
+    records.picker.accept = kRecordExtension;
+    records.picker.multiple = true;
+    records.picker.hidden = true;
+    records.picker.addEventListener('change', () => {
+      const files = FilesOfInput(records.picker.files);
+      records.picker.value = '';
+      OpenFiles(files);
+    });
+    BuildReplayBar();
+    window.addEventListener('keydown', OnRecordsKey, true);
+    document.addEventListener('dragover', (event) => {
+      if (event.dataTransfer && [...event.dataTransfer.types].includes('Files')) {
+        event.preventDefault();
+        event.dataTransfer.dropEffect = 'copy';
+      }
+    });
+    document.addEventListener('drop', OnDrop);
+    window.addEventListener('beforeunload', (event) => {
+      if (!running || !records.underWay || Saved()) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
+    // The code label can be selected and copied like any text.
+    const code = byName.get('LabOver(2)');
+    if (code) code.element.classList.add('selectable');
+  }
+
+  // Keys typed in a question or notice, or on the replay's bar, are theirs
+  // (Enter and Space press their buttons); none reaches the game. While a
+  // question or a message is up, every key is its own: one typed elsewhere
+  // brings the focus back to it, and Escape there answers Cancel.
+  function RecordsOwnKey(event) {
+    const target = event.target;
+    const modal = document.querySelector('.records-box.modal');
+    if (modal !== null && !(target instanceof Node && modal.contains(target))) {
+      event.preventDefault();
+      event.stopPropagation();
+      const buttons = modal.querySelectorAll('button');
+      if (event.key === 'Escape') buttons[buttons.length - 1].click();
+      else buttons[0].focus();
+      return true;
+    }
+    return target instanceof Element &&
+           (target.closest('.records-box') !== null || target.closest('#replay-bar') !== null);
+  }
+
+  // Right of the switches where the top bar has room; in a page too narrow
+  // for it (a tablet upright), in the switches' second row, left of Restart's
+  // column, where the picture has nothing but the page.
+  function PlaceOpenButton() {
+    const restart = byName.get('ButRestart');
+    const width = CssPixels(kOpenWidth);
+    const narrow = matchMedia('(max-width: ' + (CssPixels(kOpenLeft) + width - 0.02) + 'px)');
+    const place = () => {
+      const second = narrow.matches && restart !== undefined;
+      const left = second ? CssPixels(restart.design.left) - 4 - width : CssPixels(kOpenLeft);
+      records.open.style.left = left + 'px';
+      records.open.style.top =
+        CssPixels(second ? ui.aids.top + ui.aids.height : ui.aids.top) + (second ? 4 : 0) + 'px';
+      records.open.classList.toggle('second-row', second);
+    };
+    place();
+    narrow.addEventListener('change', place);
+  }
+
+  // Ctrl+S and Ctrl+O are the page's, wherever the focus is, as on the desktop;
+  // the browser's own Save and Open do not run.
+  function OnRecordsKey(event) {
+    if (!running || event.altKey || event.shiftKey || !(event.ctrlKey || event.metaKey)) return;
+    const key = event.key.toLowerCase();
+    if (key !== 's' && key !== 'o') return;
+    event.preventDefault();
+    event.stopPropagation();
+    if (key === 's') SaveFlight();
+    else OpenFlightAsked();
+  }
+
+  // --- Saving
+
+  function Pad(n, width) {
+    return String(n).padStart(width, '0');
+  }
+
+  // The header's date, in UTC as the desktop writes it.
+  function RecordDate(now) {
+    return `${now.getUTCFullYear()}-${Pad(now.getUTCMonth() + 1, 2)}-${Pad(now.getUTCDate(), 2)} ` +
+           `${Pad(now.getUTCHours(), 2)}:${Pad(now.getUTCMinutes(), 2)}:${Pad(now.getUTCSeconds(), 2)} UTC`;
+  }
+
+  // NAME-YYYY-MM-DD-HHMM.taldrift at the pupil's own clock: the name's letters
+  // and digits, at most 40, as the desktop offers them; "flight" for a name
+  // that has none.
+  function RecordFileName(pilot, now) {
+    const letters = Array.from(pilot.replace(/[^\p{L}\p{N}]/gu, '')).slice(0, 40).join('');
+    const stamp = `${now.getFullYear()}-${Pad(now.getMonth() + 1, 2)}-${Pad(now.getDate(), 2)}-` +
+                  `${Pad(now.getHours(), 2)}${Pad(now.getMinutes(), 2)}`;
+    return (letters || 'flight') + '-' + stamp + kRecordExtension;
+  }
+
+  // The session's record, as the desktop's Save flight writes it, in bytes.
+  function RecordBytes(date) {
+    let bytes = null;
+    WithText(date, (ptr, length) => {
+      const text = asm._taldrift_record_text(ptr, length);
+      bytes = HEAPU8.slice(text, text + asm._taldrift_text_length());
+    });
+    return bytes;
+  }
+
+  function Saved() {
+    return records.savedLength === asm._taldrift_record_length();
+  }
+
+  function SaveFlight() {
+    if (!running || asm._taldrift_replaying() || !asm._taldrift_started()) return;
+    const now = new Date();
+    const bytes = RecordBytes(RecordDate(now));
+    if (bytes === null) return;
+    if (bytes.length > kMaxRecordRead - 1 || !asm._taldrift_record_fits()) {
+      ShowRecordsMessage('Save flight', 'This session is too long to be saved as one flight ' +
+                         'file. Reload the page and fly the flight again to save it.');
+      return;
+    }
+    Download(bytes, RecordFileName(byName.get('TextOver').element.value, now),
+             'application/octet-stream');
+    records.savedLength = asm._taldrift_record_length();
+    StoreSession();
+  }
+
+  // --- Copy code
+
+  function CopyCode() {
+    const code = ReadText(asm._taldrift_shown_code());
+    if (code === '') return;
+    // The Clipboard API, and where a browser refuses it (some do on file://)
+    // the older copy of a selection.
+    const fallback = () => {
+      const area = document.body.appendChild(document.createElement('textarea'));
+      area.value = code;
+      area.setAttribute('readonly', '');
+      area.style.position = 'fixed';
+      area.style.opacity = '0';
+      const focused = document.activeElement;
+      area.select();
+      try {
+        document.execCommand('copy');
+      } finally {
+        area.remove();
+        if (focused && focused.focus) focused.focus();
+      }
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(code).catch(fallback);
+    } else {
+      fallback();
+    }
+  }
+
+  // --- Opening
+
+  function OpenFlightAsked() {
+    if (!running) return;
+    records.picker.click();
+  }
+
+  function OnDrop(event) {
+    if (!event.dataTransfer || ![...event.dataTransfer.types].includes('Files')) return;
+    event.preventDefault();
+    if (running) FilesOfDrop(event.dataTransfer).then(OpenFiles);
+  }
+
+  // One file opens as a replay; several, or a folder, are a class to check
+  // (files: [{file, path, inFolder}]).
+  function OpenFiles(files) {
+    if (files.length === 0) return;
+    if (files.length > 1 || files[0].inFolder) {
+      ShowClassCheck(files);
+      return;
+    }
+    const file = files[0].file;
+    if (file === null) return;
+    file.slice(0, kMaxRecordRead).arrayBuffer().then(
+      (buffer) => OpenRecordAsked(new Uint8Array(buffer), file.name),
+      () => ShowRecordsMessage('Open flight', file.name + ' cannot be read.'));
+  }
+
+  // Opening a saved flight ends the flight under way: asked first, as on the
+  // desktop.
+  function OpenRecordAsked(bytes, name) {
+    if (!running) return;
+    if (!asm._taldrift_replaying() && asm._taldrift_flight_under_way()) {
+      AskRecords('Open flight', 'Opening a saved flight ends the flight in this page. Save it ' +
+                 'first with Save flight (Ctrl+S) if you want to keep it.\n\nOpen a saved flight now?',
+                 'Open', () => OpenRecord(bytes, name));
+      return;
+    }
+    OpenRecord(bytes, name);
+  }
+
+  // A file that is no flight is refused with its first fault, and the flight
+  // under way stays as it was.
+  function OpenRecord(bytes, name) {
+    if (!running) return false;
+    let count = 0;
+    WithBytes(bytes, (ptr, length) => {
+      count = Run(() => asm._taldrift_replay_open(ptr, length));
+    });
+    if (count <= 0) {
+      ShowRecordsMessage('Open flight', name + ' is not a flight file that can be replayed:\n' +
+                         ReadText(asm._taldrift_replay_error()));
+      return false;
+    }
+    records.fileName = name;
+    BeginReplayBar(name, count);
+    Present(true);
+    // The replay's first second is on the canvas; the benchmark times it.
+    performance.mark('taldrift-replay-frame');
+    return true;
+  }
+
+  function WithBytes(bytes, fn) {
+    const ptr = asm._malloc(bytes.length + 1);
+    if (ptr === 0) return;
+    try {
+      HEAPU8.set(bytes, ptr);
+      fn(ptr, bytes.length);
+    } finally {
+      asm._free(ptr);
+    }
+  }
+
+  // --- The replay bar
+
+  function BuildReplayBar() {
+    const bar = document.body.appendChild(RecordElement('div', 'replay-bar'));
+    bar.id = 'replay-bar';
+    bar.setAttribute('role', 'toolbar');
+    bar.setAttribute('aria-label', 'Replay');
+    bar.hidden = true;
+    const part = (tag, cls, text) => bar.appendChild(RecordElement(tag, cls, text));
+    const mark = part('span', 'replay-mark');
+    const button = (name, caption, tip, onClick) => {
+      const b = bar.appendChild(RecordButton(name, caption, tip, onClick));
+      b.setAttribute('aria-label', tip);
+      return b;
+    };
+    const first = button('ReplayFirst', '|<', 'The start', () => SeekReplay(0));
+    const back = button('ReplayBack', '<', 'One second back', () => SeekReplay(records.index - 1));
+    const play = button('ReplayPlay', 'Play', 'Play or pause', () => TogglePlay());
+    const forward = button('ReplayForward', '>', 'One second on', () => SeekReplay(records.index + 1));
+    const last = button('ReplayLast', '>|', 'The end', () => SeekReplay(records.count - 1));
+    const slider = part('input', 'replay-slider');
+    slider.type = 'range';
+    slider.min = '0';
+    slider.step = '1';
+    slider.setAttribute('aria-label', 'Second of the replay');
+    slider.addEventListener('input', () => SeekReplay(Number(slider.value)));
+    const where = part('span', 'replay-where');
+    where.setAttribute('aria-label', 'Position in the replay');
+    where.setAttribute('aria-live', 'off');
+    const leave = button('ReplayLeave', 'Leave replay', 'Back to a new flight of your own',
+                         () => LeaveReplay());
+    leave.setAttribute('aria-label', 'Leave replay');
+    records.bar = bar;
+    records.barParts = { mark, first, back, play, forward, last, slider, where, leave };
+  }
+
+  function BeginReplayBar(name, count) {
+    PauseReplay();
+    const p = records.barParts;
+    records.count = Math.max(1, count);
+    p.mark.textContent = 'REPLAY, read-only: ' + name;
+    p.slider.max = String(records.count - 1);
+    // Room for the longest position, so that the bar does not shift as it plays.
+    p.where.style.minWidth = (String(records.count).length * 2 + 3) + 'ch';
+    records.bar.hidden = false;
+    ShowReplayIndex(asm._taldrift_replay_index());
+  }
+
+  function ShowReplayIndex(index) {
+    const p = records.barParts;
+    records.index = index;
+    if (p.slider.value !== String(index)) p.slider.value = String(index);
+    p.where.textContent = `${index + 1} / ${records.count}`;
+    p.first.disabled = p.back.disabled = index <= 0;
+    p.forward.disabled = p.last.disabled = index + 1 >= records.count;
+  }
+
+  function SeekReplay(index) {
+    if (!running || !asm._taldrift_replaying()) return;
+    const shown = Run(() => asm._taldrift_replay_seek(index));
+    ShowReplayIndex(shown);
+  }
+
+  function PauseReplay() {
+    if (records.playTimer !== 0) clearInterval(records.playTimer);
+    records.playTimer = 0;
+    if (records.barParts) records.barParts.play.firstChild.textContent = 'Play';
+  }
+
+  function TogglePlay() {
+    if (records.playTimer !== 0) {
+      PauseReplay();
+      return;
+    }
+    // From the end, playing starts again at the beginning.
+    if (records.index + 1 >= records.count) SeekReplay(0);
+    records.barParts.play.firstChild.textContent = 'Pause';
+    records.playTimer = setInterval(() => {
+      if (records.index + 1 >= records.count) {
+        PauseReplay();
+        return;
+      }
+      SeekReplay(records.index + 1);
+    }, kPlayIntervalMs);
+  }
+
+  // The replay goes; the page's own flight is drawn again at the present size
+  // and a fresh flight begins, as on the desktop.
+  function LeaveReplay() {
+    PauseReplay();
+    if (records.bar) records.bar.hidden = true;
+    if (running && asm._taldrift_replaying()) Run(() => asm._taldrift_replay_leave());
+    Present(true);
+  }
+
+  // --- Notices and questions
+
+  // A small box over the page with a message and its buttons; the first
+  // button takes the focus, and Escape is the last one.
+  function RecordsBox(title, message, buttons) {
+    const box = document.body.appendChild(RecordElement('div', 'records-box'));
+    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-label', title);
+    box.appendChild(RecordElement('div', 'records-title', title));
+    const text = box.appendChild(RecordElement('div', 'records-text', message));
+    text.id = 'records-text-' + Math.random().toString(36).slice(2);
+    box.setAttribute('aria-describedby', text.id);
+    const row = box.appendChild(RecordElement('div', 'records-buttons'));
+    const focused = document.activeElement;
+    const close = () => {
+      box.remove();
+      if (focused && focused.isConnected && focused.focus) focused.focus();
+    };
+    const made = buttons.map((b) => {
+      const element = row.appendChild(RecordButton('', b.caption, b.caption, () => {
+        close();
+        if (b.action) b.action();
+      }));
+      element.dataset.name = b.name || '';
+      return element;
+    });
+    box.addEventListener('keydown', (event) => {
+      event.stopPropagation();
+      if (event.key === 'Escape') made[made.length - 1].click();
+    });
+    // Once the event that brought it up is over, as a panel takes the focus.
+    if (made.length > 0) {
+      made[0].focus();
+      setTimeout(() => {
+        if (box.isConnected) made[0].focus();
+      }, 0);
+    }
+    return box;
+  }
+
+  // A message and a question wait for their answer: the game takes no key
+  // meanwhile.
+  function ShowRecordsMessage(title, message) {
+    const box = RecordsBox(title, message, [{ caption: 'OK', name: 'RecordsOk' }]);
+    box.classList.add('modal');
+    return box;
+  }
+
+  function AskRecords(title, message, yes, action) {
+    const box = RecordsBox(title, message, [{ caption: yes, name: 'RecordsYes', action },
+                                            { caption: 'Cancel', name: 'RecordsCancel' }]);
+    box.classList.add('modal');
+    return box;
+  }
+
+  // --- Keeping the session in the browser
+
+  function Storage() {
+    try {
+      return window.localStorage;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // Said once a visit: where the browser refuses its storage, the page goes on
+  // and cannot keep flights.
+  function StorageRefused() {
+    records.storage = false;
+    if (records.storageSaid) return;
+    records.storageSaid = true;
+    const box = RecordsBox('Flights are not kept', 'This browser does not let the page keep ' +
+                           'your flight (a private window, for example): a reload or a closed ' +
+                           'tab loses it. Save your flight with Save flight... before you leave.',
+                           [{ caption: 'OK', name: 'RecordsOk' }]);
+    box.classList.add('records-notice');
+  }
+
+  // After every event: the record, when it has grown or changed, with what
+  // the notice at the next start needs.
+  function StoreSession() {
+    if (!running || asm._taldrift_replaying()) return;
+    records.underWay = asm._taldrift_flight_under_way() !== 0;
+    const length = asm._taldrift_record_length();
+    const saved = Saved();
+    if (!records.opened || !records.storage ||
+        (length === records.storedLength && saved === records.storedSaved)) {
+      return;
+    }
+    // The lines alone: the header's claims take a replay of the session, made
+    // only when the kept record is offered again.
+    const body = ReadText(asm._taldrift_record_body());
+    const value = JSON.stringify({ body, underWay: records.underWay, saved,
+                                   name: byName.get('TextOver').element.value, when: Date.now() });
+    try {
+      const storage = Storage();
+      if (storage === null) throw new Error('no storage');
+      storage.setItem(kStoreKey, value);
+      records.storedLength = length;
+      records.storedSaved = saved;
+    } catch (e) {
+      StorageRefused();
+    }
+  }
+
+  function ReadStored(storage, key) {
+    try {
+      const value = JSON.parse(storage.getItem(key) || 'null');
+      return value !== null && typeof value.body === 'string' ? value : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // At the page's start, before the program records anything: an unsaved
+  // record of a flight under way or finished from the last visit, kept apart
+  // until the pupil has chosen what to do with it. Null when there is none.
+  function TakeKeptSession() {
+    const storage = Storage();
+    try {
+      if (storage === null) throw new Error('no storage');
+      const probe = kStoreKey + '.probe';
+      storage.setItem(probe, '1');
+      storage.removeItem(probe);
+      let kept = null;
+      for (const key of [kStoreKey, kKeptKey]) {
+        const value = ReadStored(storage, key);
+        if (value !== null && value.underWay && !value.saved) {
+          kept = value;
+          break;
+        }
+      }
+      if (kept !== null) storage.setItem(kKeptKey, JSON.stringify(kept));
+      else storage.removeItem(kKeptKey);
+      return kept;
+    } catch (e) {
+      // Said once the program runs.
+      records.storage = false;
+      return null;
+    }
+  }
+
+  // The kept record is offered as a replay or a download; otherwise the
+  // start-up is as ever.
+  function OfferKeptSession(kept) {
+    if (!records.storage) StorageRefused();
+    if (kept === null) return;
+    const fileName = RecordFileName(kept.name || '', new Date(kept.when));
+    const forget = () => {
+      try {
+        Storage().removeItem(kKeptKey);
+      } catch (e) {
+        // The storage is refused now: there is nothing left to forget.
+      }
+    };
+    // The whole record, dated when it was last kept, as it would have been
+    // saved then.
+    const bytes = () => {
+      let record = null;
+      WithText(kept.body, (body, bodyLength) => WithText(RecordDate(new Date(kept.when)),
+                                                          (date, dateLength) => {
+        const ptr = asm._taldrift_record_of(body, bodyLength, date, dateLength);
+        record = HEAPU8.slice(ptr, ptr + asm._taldrift_text_length());
+      }));
+      return record;
+    };
+    const box = RecordsBox(
+      'Your last flight', 'The flight of your last visit was not saved. Open it as a replay, ' +
+      'or save it to a file?',
+      [{ caption: 'Open as replay', name: 'KeptReplay', action: () => {
+         const record = bytes();
+         if (record !== null) OpenRecordAsked(record, fileName);
+       } },
+       { caption: 'Save flight...', name: 'KeptSave', action: () => {
+         const record = bytes();
+         if (record === null) return;
+         Download(record, fileName, 'application/octet-stream');
+         forget();
+       } },
+       { caption: 'Not now', name: 'KeptLater' }]);
+    box.classList.add('records-notice');
+  }
+
+  // A new program records a new session.
+  function ResetRecords() {
+    records.storedLength = -1;
+    records.storedSaved = false;
+    records.savedLength = -1;
+    records.underWay = false;
+  }
+
+  // Exit: the replay goes with the program.
+  function EndRecords() {
+    PauseReplay();
+    if (records.bar) records.bar.hidden = true;
+    if (records.strip) records.strip.hidden = true;
+  }
+
+  // What the page shows of the records after every handler: the strip under
+  // the results panel, the name box read-only in a replay.
+  function MirrorRecords() {
+    const replaying = asm._taldrift_replaying() !== 0;
+    const panel = byName.get('FrameWin').element;
+    const shown = !panel.hidden;
+    if (shown) {
+      const style = records.strip.style;
+      const left = panel.style.left;
+      const top = (parseFloat(panel.style.top) + parseFloat(panel.style.height)) + 'px';
+      if (style.left !== left) style.left = left;
+      if (style.top !== top) style.top = top;
+      if (style.width !== panel.style.width) style.width = panel.style.width;
+      const height = CssPixels(kStripHeight) + 'px';
+      if (style.height !== height) style.height = height;
+    }
+    SetShown(records.strip, shown);
+    SetShown(records.save, !replaying);
+    const hasCode = ReadText(asm._taldrift_shown_code()) !== '';
+    if (records.copy.disabled === hasCode) records.copy.disabled = !hasCode;
+    records.save.disabled = !asm._taldrift_started();
+    for (const name of ['TextOver', 'Help']) {
+      const box = byName.get(name).element;
+      if (box.readOnly !== replaying) box.readOnly = replaying;
+    }
+    if (!replaying && records.bar && !records.bar.hidden) {
+      PauseReplay();
+      records.bar.hidden = true;
+    }
+  }
+
   // --- Help ---------------------------------------------------------------
 
   function HelpLayer() {
@@ -1747,20 +2378,10 @@ var TaldriftPage = (function () {
 
   // --- Program start and end ----------------------------------------------
 
-  // Values a test may set before the page loads (window.TaldriftTestHook), to
-  // fly from a known start: `random` numbers in [0, 1) that the next draws
-  // return, as a flight script's `random` line, and a `seed` for the clock
-  // seedings. Nothing else of the game can be reached this way.
-  function ApplyTestHook() {
-    const hook = globalThis.TaldriftTestHook;
-    if (hook === null || typeof hook !== 'object') return;
-    if (Number.isSafeInteger(hook.seed) && hook.seed >= 0) asm._taldrift_fix_seed(hook.seed);
-    if (Array.isArray(hook.random)) {
-      for (const value of hook.random) {
-        if (typeof value === 'number' && value >= 0 && value < 1) asm._taldrift_queue_random(value);
-      }
-    }
-  }
+  // Run at each program start, before start-up, with the program's exports.
+  // The test build of the page adds one (page/test_hook.js); the handed-out
+  // page has none.
+  const startHooks = [];
 
   function StartProgram() {
     asm._taldrift_start_program();
@@ -1776,7 +2397,8 @@ var TaldriftPage = (function () {
       c.flags = -1;
       c.fore = c.back = null;
     }
-    ApplyTestHook();
+    for (const hook of startHooks) hook(asm);
+    ResetRecords();
     document.getElementById('closed-screen').hidden = true;
     form.hidden = false;
     // The first picture and the controls' first layout come after Form_Load:
@@ -1798,6 +2420,7 @@ var TaldriftPage = (function () {
     running = false;
     CloseHelp();
     asm._taldrift_end_program();
+    EndRecords();
     aids = null;
     HideLog();
     HideAids();
@@ -1837,7 +2460,17 @@ var TaldriftPage = (function () {
     });
     document.getElementById('play-again').addEventListener('click', StartProgram);
     BuildLog();
+    BuildRecords();
     StartProgram();
+    // The browser's storage is first opened once the first frame is drawn,
+    // which it would hold up; the session is kept from then on (the mark
+    // tells a test that the last visit's session has been looked for).
+    requestAnimationFrame(() => setTimeout(() => {
+      OfferKeptSession(TakeKeptSession());
+      records.opened = true;
+      StoreSession();
+      performance.mark('taldrift-session-kept');
+    }, 0));
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(FitAllCaptions);
   }
 
@@ -1850,9 +2483,9 @@ var TaldriftPage = (function () {
   // RenderLog brings the log's table and plot up to date, which the benchmark
   // times; LastCopy tells it the pixels and rectangles the last copy took.
   // ShowClassCheck and the file readers serve the class check's pickers and
-  // drops.
+  // drops; startHooks run at each program start (the test build adds one).
   return {
     Open, Present, RenderLog, LastCopy: () => lastCopy, ShowClassCheck, FilesOfDrop, FilesOfInput,
-    PickClassFolder,
+    PickClassFolder, startHooks,
   };
 })();

@@ -1,11 +1,11 @@
-#include "platform/qt/replay_session.h"
+#include "session/replay_session.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace taldrift {
 
-ReplaySession::ReplaySession(FlightRecord record, QString fileName, QtSurface& picture)
+ReplaySession::ReplaySession(FlightRecord record, std::string fileName, Surface& picture)
     : record_(std::move(record)),
       file_name_(std::move(fileName)),
       surface_(picture),

@@ -1,4 +1,4 @@
-#include "platform/qt/stretched_surface.h"
+#include "session/stretched_surface.h"
 
 namespace taldrift {
 

@@ -1,22 +1,23 @@
 #pragma once
-// A saved flight shown in the window: the record, played on a Form1 of its
-// own onto the window's picture, positioned at any of its seconds. The
-// window's own flight is not touched.
+// A saved flight shown in a window: the record, played on a Form1 of its own
+// onto the window's picture, positioned at any of its seconds. The window's
+// own flight is not touched. The desktop window and the page show their
+// replays through it.
 
-#include <QString>
 #include <cstddef>
+#include <string>
 #include <vector>
 
-#include "platform/qt/qt_surface.h"
-#include "platform/qt/stretched_surface.h"
 #include "session/flight_record.h"
 #include "session/flight_replay.h"
+#include "session/stretched_surface.h"
+#include "taldrift/surface.h"
 
 namespace taldrift {
 
 class ReplaySession {
  public:
-  ReplaySession(FlightRecord record, QString fileName, QtSurface& picture);
+  ReplaySession(FlightRecord record, std::string fileName, Surface& picture);
 
   ReplaySession(const ReplaySession&) = delete;
   ReplaySession& operator=(const ReplaySession&) = delete;
@@ -30,11 +31,11 @@ class ReplaySession {
   void Redraw();
 
   const Form1& Form() const { return replay_.Form(); }
-  const QString& FileName() const { return file_name_; }
+  const std::string& FileName() const { return file_name_; }
 
  private:
   FlightRecord record_;
-  QString file_name_;
+  std::string file_name_;
   StretchedSurface surface_;
   FlightReplay replay_;
   std::vector<std::size_t> seconds_;

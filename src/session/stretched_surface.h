@@ -1,18 +1,17 @@
 #pragma once
-// A surface of any size in millimetres drawn stretched over a QtSurface: a
+// A surface of any size in millimetres drawn stretched over another surface: a
 // replay draws at the size of the window it was flown in, and the picture
 // fills the window it is shown in, as the game's page fills any window. At
 // the same size nothing is stretched: every coordinate is passed on as it is,
 // so the pixels are those the pilot saw.
 
-#include "platform/qt/qt_surface.h"
 #include "taldrift/surface.h"
 
 namespace taldrift {
 
 class StretchedSurface final : public Surface {
  public:
-  explicit StretchedSurface(QtSurface& target) : target_(target) {}
+  explicit StretchedSurface(Surface& target) : target_(target) {}
 
   // The size the game is told, in millimetres.
   void SetSize(double width, double height);
@@ -31,7 +30,7 @@ class StretchedSurface final : public Surface {
   double X(double x) const;
   double Y(double y) const;
 
-  QtSurface& target_;
+  Surface& target_;
   double width_ = 0;
   double height_ = 0;
 };
