@@ -799,7 +799,10 @@ var TaldriftPage = (function () {
   }
 
   function DrawAids() {
-    const drawn = aids.started && (aids.vectors || aids.trueAngles) && canvas.width > 0;
+    // A replay's picture is the recorded flight's, stretched over the page:
+    // the aids, which show the page's own flight, are not drawn over it.
+    const drawn = aids.started && (aids.vectors || aids.trueAngles) && canvas.width > 0 &&
+                  !asm._taldrift_replaying();
     if (!drawn) {
       if (!aidCanvas.hidden) HideAids();
       return;
@@ -1785,7 +1788,9 @@ var TaldriftPage = (function () {
   // --- The replay bar
 
   function BuildReplayBar() {
-    const bar = document.body.appendChild(RecordElement('div', 'replay-bar'));
+    // Inside the page's landmark, with everything else a pupil uses.
+    const landmark = document.getElementById('page') || document.body;
+    const bar = landmark.appendChild(RecordElement('div', 'replay-bar'));
     bar.id = 'replay-bar';
     bar.setAttribute('role', 'toolbar');
     bar.setAttribute('aria-label', 'Replay');
@@ -1825,7 +1830,7 @@ var TaldriftPage = (function () {
     p.mark.textContent = 'REPLAY, read-only: ' + name;
     p.slider.max = String(records.count - 1);
     // Room for the longest position, so that the bar does not shift as it plays.
-    p.where.style.minWidth = (String(records.count).length * 2 + 3) + 'ch';
+    p.where.style.minWidth = (String(records.count).length * 2 + 7) + 'ch';
     records.bar.hidden = false;
     ShowReplayIndex(asm._taldrift_replay_index());
   }
@@ -1834,7 +1839,8 @@ var TaldriftPage = (function () {
     const p = records.barParts;
     records.index = index;
     if (p.slider.value !== String(index)) p.slider.value = String(index);
-    p.where.textContent = `${index + 1} / ${records.count}`;
+    // The second shown and the last, as the Time label counts them.
+    p.where.textContent = `${index} s of ${records.count - 1} s`;
     p.first.disabled = p.back.disabled = index <= 0;
     p.forward.disabled = p.last.disabled = index + 1 >= records.count;
   }
