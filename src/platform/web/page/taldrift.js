@@ -1001,10 +1001,16 @@ var TaldriftPage = (function () {
     while (t.pool.length < count) {
       const tr = document.createElement('tr');
       tr.setAttribute('role', 'row');
+      tr.cellTexts = [];
+      tr.cellTitles = [];
       for (let c = 0; c < t.columns; ++c) {
         const td = tr.appendChild(document.createElement('td'));
         td.setAttribute('role', 'cell');
         td.style.width = t.table.tHead.rows[0].cells[c].style.width;
+        // A cell keeps its one text node: changing the node's text is laid
+        // out again, where a new node would be styled first.
+        tr.cellTexts.push(td.appendChild(document.createTextNode('')));
+        tr.cellTitles.push('');
       }
       t.body.appendChild(tr);
       t.pool.push(tr);
@@ -1024,12 +1030,17 @@ var TaldriftPage = (function () {
       tr.text = logRows[i].join(',');
       tr.setAttribute('aria-rowindex', String(i + 2));
       tr.style.transform = 'translateY(' + i * kRowHeight + 'px)';
+      // Only the cells whose text changed are touched: the last entry's
+      // command, or a row taken over by a new entry.
       logRows[i].forEach((cell, c) => {
-        const td = tr.cells[c];
         const short = ShortCell(cell);
-        td.textContent = short;
-        if (short !== cell) td.title = cell;
-        else if (td.title !== '') td.removeAttribute('title');
+        const text = tr.cellTexts[c];
+        if (text.data !== short) text.data = short;
+        const title = short !== cell ? cell : '';
+        if (tr.cellTitles[c] === title) return;
+        tr.cellTitles[c] = title;
+        if (title !== '') tr.cells[c].title = title;
+        else tr.cells[c].removeAttribute('title');
       });
     }
     if (t.shownRows !== n) {
