@@ -115,10 +115,12 @@ var TaldriftPage = (function () {
   let logRows = [];
   let logPending = false;
   // The overlay keeps what it drew: the margins stay until the page or the
-  // canvas changes (their key), and only the triangle's box (device pixels) is
-  // cleared and drawn again, as clearing a 4K canvas costs milliseconds.
+  // canvas changes (their key), and only the boxes (device pixels) the
+  // triangle and the diagram covered are cleared and drawn again, as clearing
+  // a 4K canvas costs milliseconds. Apart: the diagram sits in a corner away
+  // from the ship, and one box around both would cover most of the picture.
   let marginsKey = '';
-  let triangleBox = null;
+  let triangleBoxes = [];
   let readoutLine = 0;  // the readout's line height in CSS pixels
   // Where the focus goes back to when help or the log panel closes.
   let helpOpener = null;
@@ -736,19 +738,20 @@ var TaldriftPage = (function () {
       g.clearRect(0, 0, aidCanvas.width, aidCanvas.height);
       if (aids.trueAngles) DrawMargins(g, perMm, perCss);
       marginsKey = key;
-    } else if (triangleBox !== null) {
-      const b = triangleBox;
-      g.clearRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
-      if (aids.trueAngles) {
-        g.save();
-        g.beginPath();
-        g.rect(b.left, b.top, b.right - b.left, b.bottom - b.top);
-        g.clip();
-        DrawMargins(g, perMm, perCss);
-        g.restore();
+    } else {
+      for (const b of triangleBoxes) {
+        g.clearRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+        if (aids.trueAngles) {
+          g.save();
+          g.beginPath();
+          g.rect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+          g.clip();
+          DrawMargins(g, perMm, perCss);
+          g.restore();
+        }
       }
     }
-    triangleBox = aids.vectors ? DrawTriangle(g, perMm, perCss) : null;
+    triangleBoxes = aids.vectors ? DrawTriangle(g, perMm, perCss) : [];
   }
 
   function HideAids() {
@@ -756,7 +759,7 @@ var TaldriftPage = (function () {
     aidCanvas.width = 0;
     aidCanvas.height = 0;
     marginsKey = '';
-    triangleBox = null;
+    triangleBoxes = [];
   }
 
   // Outside the page shown, a true-angles mapping leaves room that shows
@@ -780,8 +783,9 @@ var TaldriftPage = (function () {
     g.strokeRect(left, top, width, height);
   }
 
-  // Draws the triangle and its readout; returns the box of device pixels they
-  // cover, with a margin for the line ends and the text's smoothing.
+  // Draws the diagram, the triangle and its readout; returns the boxes of
+  // device pixels the diagram and the rest cover, with a margin for the line
+  // ends and the text's smoothing.
   function DrawTriangle(g, perMm, perCss) {
     const reach = 2 * kArrowWidth * perCss + 2;
     const box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
@@ -796,18 +800,23 @@ var TaldriftPage = (function () {
       const metrics = g.measureText('Hg');
       readoutLine = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) || 15;
     }
+    const boxes = [];
     if (aids.diagram !== null) {
       const d = aids.diagram;
       DrawDiagram(g, d, perMm, perCss);
-      cover(d.left * perMm, d.top * perMm, 2);
-      cover((d.left + d.width) * perMm, (d.top + d.height) * perMm, 2);
+      boxes.push(Clamped({ left: d.left * perMm - 2, top: d.top * perMm - 2,
+                           right: (d.left + d.width) * perMm + 2,
+                           bottom: (d.top + d.height) * perMm + 2 }));
     }
     StrokeSegments(g, aids.segments, perMm, perCss, false);
     for (const s of aids.segments) {
       cover(s[0] * perMm, s[1] * perMm, reach);
       cover(s[2] * perMm, s[3] * perMm, reach);
     }
-    if (aids.readout.length === 0) return box.left === Infinity ? null : Clamped(box);
+    if (aids.readout.length === 0) {
+      if (box.left !== Infinity) boxes.push(Clamped(box));
+      return boxes;
+    }
     g.save();
     g.scale(perCss, perCss);
     const lineHeight = readoutLine;
@@ -831,7 +840,8 @@ var TaldriftPage = (function () {
     g.restore();
     cover(left * perCss, top * perCss, 2);
     cover((left + boxWidth) * perCss, (top + boxHeight) * perCss, 2);
-    return Clamped(box);
+    boxes.push(Clamped(box));
+    return boxes;
   }
 
   // Each segment: x1, y1, x2, y2, colour, faint. In the diagram, on its dark
