@@ -945,13 +945,17 @@ var TaldriftPage = (function () {
   let logPlace = { docked: false, left: null, top: null, width: null, height: null };
 
   // The table renders only the rows in view, in a fixed row height, so that
-  // a new entry costs the same at 500 rows as at 10: the body is as high as
-  // every row together, and each row rendered is placed at its own height in
-  // it, a box of its own whose layout touches nothing else (the table's
-  // elements are laid out as blocks for that, and keep their roles). It
-  // follows the newest row unless the pupil scrolled away.
+  // a new entry costs the same at 500 rows as at 10: each row rendered is
+  // placed at its own height in the body, a box of its own whose layout
+  // touches nothing else (the table's elements are laid out as blocks for
+  // that, and keep their roles). The body grows by blocks of rows, ahead of
+  // the log, as laying the table out again costs more than all else an entry
+  // does; the box around the table, as high as every row together, clips
+  // the rows ahead and gives the scroll its extent. It follows the newest row
+  // unless the pupil scrolled away.
   const kRowHeight = 18;
   const kRowsBeyond = 4;
+  const kBodyBlock = 64;
   let logTable = null;  // { scroll, body, top, bottom, pool, headHeight, follow, shown }
 
   // Decimals show 3 places, the full value on hover (and in the CSV).
@@ -968,7 +972,11 @@ var TaldriftPage = (function () {
     table.tHead.rows[0].setAttribute('role', 'row');
     for (const th of table.tHead.rows[0].cells) th.setAttribute('role', 'columnheader');
     body.setAttribute('role', 'rowgroup');
-    logTable = { scroll, table, body, pool: [], columns, headHeight: -1,
+    const extent = document.createElement('div');
+    extent.id = 'log-extent';
+    table.before(extent);
+    extent.appendChild(table);
+    logTable = { scroll, table, body, extent, pool: [], columns, headHeight: -1, bodyRows: -1,
                  follow: true, first: 0, count: 0, shownRows: -1, pending: false };
     scroll.addEventListener('scroll', () => {
       const t = logTable;
@@ -989,6 +997,7 @@ var TaldriftPage = (function () {
     t.first = 0;
     t.count = 0;
     t.shownRows = -1;
+    t.bodyRows = -1;
     t.follow = true;
   }
 
@@ -1053,8 +1062,13 @@ var TaldriftPage = (function () {
         else tr.cells[c].removeAttribute('title');
       });
     }
-    if (t.shownRows !== n) {
-      t.body.style.height = n * kRowHeight + 'px';
+    const bodyRows = Math.ceil(Math.max(n, 1) / kBodyBlock) * kBodyBlock;
+    if (t.bodyRows !== bodyRows) {
+      t.body.style.height = bodyRows * kRowHeight + 'px';
+      t.bodyRows = bodyRows;
+    }
+    if (t.shownRows !== n || whole) {
+      t.extent.style.height = t.headHeight + n * kRowHeight + 'px';
       t.table.setAttribute('aria-rowcount', String(n + 1));
       t.shownRows = n;
     }
