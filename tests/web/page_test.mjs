@@ -651,6 +651,12 @@ describe('aids', () => {
       const view = document.getElementById('log-scroll').getBoundingClientRect();
       return last.bottom <= view.bottom + 1 && last.top >= view.top;
     }), 'the newest row is in view');
+    // Scrolled down the flight, the column headers stay at the top of the view.
+    assert.ok(await page.evaluate(() => {
+      const head = document.querySelector('#log-table thead').getBoundingClientRect();
+      const view = document.getElementById('log-scroll').getBoundingClientRect();
+      return document.getElementById('log-scroll').scrollTop > 0 && Math.abs(head.top - view.top) <= 1;
+    }), 'the headers are in view');
     // Three decimals shown, the full value on hover.
     for (const [k, text] of table.shownText.entries()) {
       const full = table.rows[k].split(',');
