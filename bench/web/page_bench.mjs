@@ -277,11 +277,12 @@ async function ReplayFrames(browser, record) {
     }), record);
     marks.push(times.mark);
     shown.push(times.shown);
-    seconds = Number(times.where.split(' / ')[1]);
+    // "0 s of 499 s": the replay's last second; its seconds, from 0 on.
+    seconds = Number((times.where.match(/of (\d+) s$/) || [])[1]) + 1;
     await opened.page.close();
     if (opened.errors.length) throw new Error(opened.errors.join('\n'));
   }
-  if (seconds < 500) throw new Error(`the replay has ${seconds} seconds`);
+  if (!(seconds >= 500)) throw new Error(`the replay has ${seconds} seconds`);
   return { median: Median(shown), max: Math.max(...shown), mark: Median(marks), seconds };
 }
 
