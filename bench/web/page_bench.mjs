@@ -77,11 +77,18 @@ function FullFlight() {
 }
 
 // In the page: each command as a click on its button, timed to the moment the
-// canvas holds the new picture (a one-pixel read waits for the copy).
+// canvas holds the new picture (a one-pixel read waits for the copy), and the
+// aids' overlay its drawing. The browser draws the overlay at its next frame;
+// the flight runs in one task, with no frame, and an overlay never read would
+// keep its drawing for later: Chromium holds a canvas's drawing operations
+// until it draws the canvas or they grow too many, and then draws hundreds of
+// commands' worth at once (a 1.6 s command near the flight's end, once).
 // With the log shown, each new entry's table row and plot are timed apart, with
 // the table's layout (the page shows them at its next frame).
 function TimeCommands(names, log) {
   const context = document.getElementById('picture').getContext('2d');
+  const overlay = document.getElementById('aids');
+  const overlayContext = overlay.getContext('2d');
   const table = document.getElementById('log-table');
   const times = [];
   const logTimes = [];
@@ -90,6 +97,7 @@ function TimeCommands(names, log) {
     const t0 = performance.now();
     button.click();
     context.getImageData(0, 0, 1, 1);
+    if (!overlay.hidden) overlayContext.getImageData(0, 0, 1, 1);
     times.push({ name, ms: performance.now() - t0, copied: TaldriftPage.LastCopy().pixels });
     if (log) {
       // The rest of the page laid out first: the command changed its labels.
@@ -269,11 +277,12 @@ async function ReplayFrames(browser, record) {
     }), record);
     marks.push(times.mark);
     shown.push(times.shown);
-    seconds = Number(times.where.split(' / ')[1]);
+    // "0 s of 499 s": the replay's last second; its seconds, from 0 on.
+    seconds = Number((times.where.match(/of (\d+) s$/) || [])[1]) + 1;
     await opened.page.close();
     if (opened.errors.length) throw new Error(opened.errors.join('\n'));
   }
-  if (seconds < 500) throw new Error(`the replay has ${seconds} seconds`);
+  if (!(seconds >= 500)) throw new Error(`the replay has ${seconds} seconds`);
   return { median: Median(shown), max: Math.max(...shown), mark: Median(marks), seconds };
 }
 

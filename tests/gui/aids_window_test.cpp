@@ -141,6 +141,33 @@ TEST_F(AidsWindowTest, TheDiagramIsPaintedInItsBoxAboveThePicture) {
   EXPECT_EQ(Shown(), plain);
 }
 
+// A replay's picture is the recorded flight's, stretched over the window:
+// the aids, which show the window's own flight, are not painted over it; the
+// switch stays as the pupil set it.
+TEST_F(AidsWindowTest, NoAidIsPaintedOverAReplay) {
+  Key('a');
+  Key('s');
+  Key(Qt::Key_F2);
+  const QRgb velocity = qRgb(0, 210, 255);
+  const auto count = [](const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+    }
+    return n;
+  };
+  const QImage own = Shown();
+  ASSERT_GT(count(own, velocity), 0);
+  const QString record = QStringLiteral(TALDRIFT_WEB_RECORDS_DIR "/desktop-ann.taldrift");
+  ASSERT_EQ(window_->OpenFlight(record), QString());
+  const QImage replay = Shown();
+  EXPECT_EQ(count(replay, velocity), 0);
+  // The switch is the pupil's and stays on.
+  EXPECT_TRUE(window_->VectorsButton()->isChecked());
+  window_->LeaveReplay();
+  EXPECT_TRUE(window_->Form().Aids().Vectors);
+}
+
 TEST_F(AidsWindowTest, TrueAnglesCentreThePageAndOffRestoresTheOriginalPicture) {
   // Wider than the page's proportions (start-up set the window's own height).
   window_->resize(1000, 560);

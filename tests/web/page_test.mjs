@@ -5,7 +5,7 @@
 //   node page_test.mjs   (TALDRIFT_PAGE, TALDRIFT_REPLAY, CHROMIUM override the paths)
 
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -655,6 +655,12 @@ describe('aids', () => {
       const view = document.getElementById('log-scroll').getBoundingClientRect();
       return last.bottom <= view.bottom + 1 && last.top >= view.top;
     }), 'the newest row is in view');
+    // Scrolled down the flight, the column headers stay at the top of the view.
+    assert.ok(await page.evaluate(() => {
+      const head = document.querySelector('#log-table thead').getBoundingClientRect();
+      const view = document.getElementById('log-scroll').getBoundingClientRect();
+      return document.getElementById('log-scroll').scrollTop > 0 && Math.abs(head.top - view.top) <= 1;
+    }), 'the headers are in view');
     // Each column's decimals shown, as the export gives them; the full value on hover.
     for (const [k, text] of table.shownText.entries()) {
       const full = table.rows[k].split(',');
@@ -768,8 +774,18 @@ describe('access', () => {
     await whole.page.keyboard.type('Ada');
     await whole.page.keyboard.press('Enter');
     await Axe(whole.page, 'the results with a code');
-    // REPLAY: a replay's state (the page's Open flight) is to be checked here
-    // as well, once the page can open a flight.
+    // A replay: a desktop record dropped on the page, at its last second.
+    await whole.page.evaluate((bytes) => {
+      const data = new DataTransfer();
+      data.items.add(new File([new Uint8Array(bytes)], 'desktop-ann.taldrift'));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
+    }, [...readFileSync(path.join(root, 'tests/web/records/desktop-ann.taldrift'))]);
+    await whole.page.waitForSelector('.records-box [data-name="RecordsYes"]');
+    await whole.page.click('.records-box [data-name="RecordsYes"]');
+    await whole.page.waitForFunction(() => document.getElementById('replay-bar').checkVisibility());
+    await Axe(whole.page, 'a replay');
+    await Click(whole.page, 'ReplayLast');
+    await Axe(whole.page, 'a replay at its end');
     await Closed(whole);
 
     const crash = ScriptEvents('tests/replay/golden/crash.script');

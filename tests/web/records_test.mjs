@@ -227,7 +227,7 @@ describe('save, open and replay', () => {
     const bar = await ReplayBar(page);
     assert.ok(bar.shown);
     assert.equal(bar.mark, 'REPLAY, read-only: ' + saved.name);
-    assert.equal(bar.where, `1 / ${seen.length}`);
+    assert.equal(bar.where, `0 s of ${seen.length - 1} s`);
     const shown = await WalkReplay(page);
     assert.equal(shown.length, seen.length);
     shown.forEach((s, i) => assert.deepEqual(s, seen[i], `second ${i}`));
@@ -240,7 +240,7 @@ describe('save, open and replay', () => {
     await Click(page, 'ReplayBack');
     assert.deepEqual(await page.evaluate(() => window.TaldriftSeen()), seen[seen.length - 2]);
     await Click(page, 'ReplayFirst');
-    assert.equal((await ReplayBar(page)).where, `1 / ${seen.length}`);
+    assert.equal((await ReplayBar(page)).where, `0 s of ${seen.length - 1} s`);
     await page.keyboard.press('a');
     assert.deepEqual(await page.evaluate(() => window.TaldriftSeen()), seen[0]);
 
@@ -292,12 +292,23 @@ describe('records between the front ends', () => {
     const claim = (key) => text.match(new RegExp(`^# ${key}: (.*)$`, 'm'))[1];
     const opened = await Open();
     const { page } = opened;
+    // The vectors on: they show the page's own flight, so none is drawn over
+    // the replay's picture, and the switch stays as the pupil set it.
+    await page.keyboard.press('F2');
+    assert.ok(!(await page.$eval('#aids', (c) => c.hidden)));
     await page.evaluate((bytes) => {
       const data = new DataTransfer();
       data.items.add(new File([new Uint8Array(bytes)], 'desktop-ann.taldrift'));
       document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
     }, [...readFileSync(file)]);
     await page.waitForFunction(() => document.getElementById('replay-bar').checkVisibility());
+    assert.ok(await page.$eval('#aids', (c) => c.hidden), 'no aid over a replay');
+    // The game's buttons do nothing in a replay, and look so.
+    for (const name of ['ButAcc(1)', 'ButRestart', 'ButRotate(0)']) {
+      assert.ok((await Control(page, name)).disabled, name + ' looks disabled in a replay');
+    }
+    assert.equal(await page.$eval('[data-name="AidVectors"]', (b) => b.getAttribute('aria-pressed')),
+                 'true');
     await Click(page, 'ReplayLast');
     assert.equal((await Control(page, 'TextOver')).text, claim('pilot'));
     assert.equal((await Control(page, 'LabOver(2)')).text, 'Your Code is: ' + claim('code'));

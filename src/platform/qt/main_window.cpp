@@ -569,8 +569,9 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   const QRectF source(target.x() * dpr, target.y() * dpr, target.width() * dpr,
                       target.height() * dpr);
   painter.drawImage(target, image, source);
-  // The aids go above the picture, which they never touch.
-  PaintAids(painter, form_, surface_.PixelsPerMillimetre() / dpr, size());
+  // The aids go above the picture, which they never touch. They show the
+  // window's own flight, so none is painted over a replay's picture.
+  if (replay_ == nullptr) PaintAids(painter, form_, surface_.PixelsPerMillimetre() / dpr, size());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -47,7 +47,11 @@ const taldrift::ControlDesign* Row(int index) {
 std::optional<ControlView> View(int index) {
   const taldrift::ControlDesign* row = Row(index);
   if (app == nullptr || row == nullptr) return std::nullopt;
-  return taldrift::ViewOf(app->ShownForm().Ctl(), row->Name);
+  ControlView view = taldrift::ViewOf(app->ShownForm().Ctl(), row->Name);
+  // During a replay the game's buttons do nothing, and so look disabled, as
+  // on the desktop.
+  if (app->Replaying() && row->Kind == taldrift::ControlKind::Button) view.Enabled = false;
+  return view;
 }
 
 std::string Bytes(const char* data, int length) {

@@ -94,10 +94,12 @@ var TaldriftPage = (function () {
   let logRows = [];
   let logPending = false;
   // The overlay keeps what it drew: the margins stay until the page or the
-  // canvas changes (their key), and only the triangle's box (device pixels) is
-  // cleared and drawn again, as clearing a 4K canvas costs milliseconds.
+  // canvas changes (their key), and only the boxes (device pixels) the
+  // triangle and the diagram covered are cleared and drawn again, as clearing
+  // a 4K canvas costs milliseconds. Apart: the diagram sits in a corner away
+  // from the ship, and one box around both would cover most of the picture.
   let marginsKey = '';
-  let triangleBox = null;
+  let triangleBoxes = [];
   let readoutLine = 0;  // the readout's line height in CSS pixels
   // Where the focus goes back to when help or the log panel closes.
   let helpOpener = null;
@@ -765,7 +767,10 @@ var TaldriftPage = (function () {
   }
 
   function DrawAids() {
-    const drawn = aids.started && (aids.vectors || aids.trueAngles) && canvas.width > 0;
+    // A replay's picture is the recorded flight's, stretched over the page:
+    // the aids, which show the page's own flight, are not drawn over it.
+    const drawn = aids.started && (aids.vectors || aids.trueAngles) && canvas.width > 0 &&
+                  !asm._taldrift_replaying();
     if (!drawn) {
       if (!aidCanvas.hidden) HideAids();
       return;
@@ -789,19 +794,20 @@ var TaldriftPage = (function () {
       g.clearRect(0, 0, aidCanvas.width, aidCanvas.height);
       if (aids.trueAngles) DrawMargins(g, perMm, perCss);
       marginsKey = key;
-    } else if (triangleBox !== null) {
-      const b = triangleBox;
-      g.clearRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
-      if (aids.trueAngles) {
-        g.save();
-        g.beginPath();
-        g.rect(b.left, b.top, b.right - b.left, b.bottom - b.top);
-        g.clip();
-        DrawMargins(g, perMm, perCss);
-        g.restore();
+    } else {
+      for (const b of triangleBoxes) {
+        g.clearRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+        if (aids.trueAngles) {
+          g.save();
+          g.beginPath();
+          g.rect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+          g.clip();
+          DrawMargins(g, perMm, perCss);
+          g.restore();
+        }
       }
     }
-    triangleBox = aids.vectors ? DrawTriangle(g, perMm, perCss) : null;
+    triangleBoxes = aids.vectors ? DrawTriangle(g, perMm, perCss) : [];
   }
 
   function HideAids() {
@@ -809,7 +815,7 @@ var TaldriftPage = (function () {
     aidCanvas.width = 0;
     aidCanvas.height = 0;
     marginsKey = '';
-    triangleBox = null;
+    triangleBoxes = [];
   }
 
   // Outside the page shown, a true-angles mapping leaves room that shows
@@ -833,8 +839,9 @@ var TaldriftPage = (function () {
     g.strokeRect(left, top, width, height);
   }
 
-  // Draws the triangle and its readout; returns the box of device pixels they
-  // cover, with a margin for the line ends and the text's smoothing.
+  // Draws the diagram, the triangle and its readout; returns the boxes of
+  // device pixels the diagram and the rest cover, with a margin for the line
+  // ends and the text's smoothing.
   function DrawTriangle(g, perMm, perCss) {
     const reach = 2 * kArrowWidth * perCss + 2;
     const box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
@@ -849,18 +856,23 @@ var TaldriftPage = (function () {
       const metrics = g.measureText('Hg');
       readoutLine = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) || 15;
     }
+    const boxes = [];
     if (aids.diagram !== null) {
       const d = aids.diagram;
       DrawDiagram(g, d, perMm, perCss);
-      cover(d.left * perMm, d.top * perMm, 2);
-      cover((d.left + d.width) * perMm, (d.top + d.height) * perMm, 2);
+      boxes.push(Clamped({ left: d.left * perMm - 2, top: d.top * perMm - 2,
+                           right: (d.left + d.width) * perMm + 2,
+                           bottom: (d.top + d.height) * perMm + 2 }));
     }
     StrokeSegments(g, aids.segments, perMm, perCss, false);
     for (const s of aids.segments) {
       cover(s[0] * perMm, s[1] * perMm, reach);
       cover(s[2] * perMm, s[3] * perMm, reach);
     }
-    if (aids.readout.length === 0) return box.left === Infinity ? null : Clamped(box);
+    if (aids.readout.length === 0) {
+      if (box.left !== Infinity) boxes.push(Clamped(box));
+      return boxes;
+    }
     g.save();
     g.scale(perCss, perCss);
     const lineHeight = readoutLine;
@@ -884,7 +896,8 @@ var TaldriftPage = (function () {
     g.restore();
     cover(left * perCss, top * perCss, 2);
     cover((left + boxWidth) * perCss, (top + boxHeight) * perCss, 2);
-    return Clamped(box);
+    boxes.push(Clamped(box));
+    return boxes;
   }
 
   // Each segment: x1, y1, x2, y2, colour, faint. In the diagram, on its dark
@@ -988,13 +1001,17 @@ var TaldriftPage = (function () {
   let logPlace = { docked: false, left: null, top: null, width: null, height: null };
 
   // The table renders only the rows in view, in a fixed row height, so that
-  // a new entry costs the same at 500 rows as at 10: the body is as high as
-  // every row together, and each row rendered is placed at its own height in
-  // it, a box of its own whose layout touches nothing else (the table's
-  // elements are laid out as blocks for that, and keep their roles). It
-  // follows the newest row unless the pupil scrolled away.
+  // a new entry costs the same at 500 rows as at 10: each row rendered is
+  // placed at its own height in the body, a box of its own whose layout
+  // touches nothing else (the table's elements are laid out as blocks for
+  // that, and keep their roles). The body grows by blocks of rows, ahead of
+  // the log, as laying the table out again costs more than all else an entry
+  // does; the box around the table, as high as every row together, clips
+  // the rows ahead and gives the scroll its extent. It follows the newest row
+  // unless the pupil scrolled away.
   const kRowHeight = 18;
   const kRowsBeyond = 4;
+  const kBodyBlock = 64;
   let logTable = null;  // { scroll, body, top, bottom, pool, headHeight, follow, shown }
 
   // A cell as the table shows it: rounded to its column's decimals on screen,
@@ -1014,7 +1031,11 @@ var TaldriftPage = (function () {
     table.tHead.rows[0].setAttribute('role', 'row');
     for (const th of table.tHead.rows[0].cells) th.setAttribute('role', 'columnheader');
     body.setAttribute('role', 'rowgroup');
-    logTable = { scroll, table, body, pool: [], columns, headHeight: -1,
+    const extent = document.createElement('div');
+    extent.id = 'log-extent';
+    table.before(extent);
+    extent.appendChild(table);
+    logTable = { scroll, table, body, extent, pool: [], columns, headHeight: -1, bodyRows: -1,
                  follow: true, first: 0, count: 0, shownRows: -1, pending: false };
     scroll.addEventListener('scroll', () => {
       const t = logTable;
@@ -1035,6 +1056,7 @@ var TaldriftPage = (function () {
     t.first = 0;
     t.count = 0;
     t.shownRows = -1;
+    t.bodyRows = -1;
     t.follow = true;
   }
 
@@ -1057,11 +1079,17 @@ var TaldriftPage = (function () {
     while (t.pool.length < count) {
       const tr = document.createElement('tr');
       tr.setAttribute('role', 'row');
+      tr.cellTexts = [];
+      tr.cellTitles = [];
       for (let c = 0; c < t.columns; ++c) {
         const td = tr.appendChild(document.createElement('td'));
         td.setAttribute('role', 'cell');
         if (ui.log.columns[c].word) td.className = 'word';
         td.style.width = t.table.tHead.rows[0].cells[c].style.width;
+        // A cell keeps its one text node: changing the node's text is laid
+        // out again, where a new node would be styled first.
+        tr.cellTexts.push(td.appendChild(document.createTextNode('')));
+        tr.cellTitles.push('');
       }
       t.body.appendChild(tr);
       t.pool.push(tr);
@@ -1081,16 +1109,26 @@ var TaldriftPage = (function () {
       tr.text = logRows[i].join(',');
       tr.setAttribute('aria-rowindex', String(i + 2));
       tr.style.transform = 'translateY(' + i * kRowHeight + 'px)';
+      // Only the cells whose text changed are touched: the last entry's
+      // command, or a row taken over by a new entry.
       logRows[i].forEach((cell, c) => {
-        const td = tr.cells[c];
         const short = ShortCell(c, cell);
-        td.textContent = short;
-        if (short !== cell) td.title = cell;
-        else if (td.title !== '') td.removeAttribute('title');
+        const text = tr.cellTexts[c];
+        if (text.data !== short) text.data = short;
+        const title = short !== cell ? cell : '';
+        if (tr.cellTitles[c] === title) return;
+        tr.cellTitles[c] = title;
+        if (title !== '') tr.cells[c].title = title;
+        else tr.cells[c].removeAttribute('title');
       });
     }
-    if (t.shownRows !== n) {
-      t.body.style.height = n * kRowHeight + 'px';
+    const bodyRows = Math.ceil(Math.max(n, 1) / kBodyBlock) * kBodyBlock;
+    if (t.bodyRows !== bodyRows) {
+      t.body.style.height = bodyRows * kRowHeight + 'px';
+      t.bodyRows = bodyRows;
+    }
+    if (t.shownRows !== n || whole) {
+      t.extent.style.height = t.headHeight + n * kRowHeight + 'px';
       t.table.setAttribute('aria-rowcount', String(n + 1));
       t.shownRows = n;
     }
@@ -1774,7 +1812,9 @@ var TaldriftPage = (function () {
   // --- The replay bar
 
   function BuildReplayBar() {
-    const bar = document.body.appendChild(RecordElement('div', 'replay-bar'));
+    // Inside the page's landmark, with everything else a pupil uses.
+    const landmark = document.getElementById('page') || document.body;
+    const bar = landmark.appendChild(RecordElement('div', 'replay-bar'));
     bar.id = 'replay-bar';
     bar.setAttribute('role', 'toolbar');
     bar.setAttribute('aria-label', 'Replay');
@@ -1814,7 +1854,7 @@ var TaldriftPage = (function () {
     p.mark.textContent = 'REPLAY, read-only: ' + name;
     p.slider.max = String(records.count - 1);
     // Room for the longest position, so that the bar does not shift as it plays.
-    p.where.style.minWidth = (String(records.count).length * 2 + 3) + 'ch';
+    p.where.style.minWidth = (String(records.count).length * 2 + 7) + 'ch';
     records.bar.hidden = false;
     ShowReplayIndex(asm._taldrift_replay_index());
   }
@@ -1823,7 +1863,8 @@ var TaldriftPage = (function () {
     const p = records.barParts;
     records.index = index;
     if (p.slider.value !== String(index)) p.slider.value = String(index);
-    p.where.textContent = `${index + 1} / ${records.count}`;
+    // The second shown and the last, as the Time label counts them.
+    p.where.textContent = `${index} s of ${records.count - 1} s`;
     p.first.disabled = p.back.disabled = index <= 0;
     p.forward.disabled = p.last.disabled = index + 1 >= records.count;
   }
