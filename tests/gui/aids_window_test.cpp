@@ -20,10 +20,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
+#include <algorithm>
 #include <memory>
 
+#include "platform/qt/design_units.h"
 #include "platform/qt/log_window.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/qt_conversions.h"
+#include "taldrift/layout.h"
+#include "taldrift/ui_table.h"
 #include "taldrift/velocity_diagram.h"
 
 namespace taldrift {
@@ -242,6 +247,92 @@ TEST_F(AidsWindowTest, TheLogWindowListsEveryEntryLiveAndExportsTheCsv) {
   log->close();
   EXPECT_FALSE(window_->LogButton()->isChecked());
   EXPECT_FALSE(window_->Form().Aids().Log);
+}
+
+// The switches, the spoken names, the wrapped labels, the log's columns and buttons are
+// the table's rows, each one: a row changed or added there shows here without
+// a line of the window changed.
+TEST_F(AidsWindowTest, TheWidgetsFollowTheTableOfControls) {
+  const double dpi = window_->logicalDpiX();
+  const auto aidOn = [this](AidId id) {
+    const AidSwitches& aids = window_->Form().Aids();
+    return id == AidId::Vectors      ? aids.Vectors
+           : id == AidId::TrueAngles ? aids.TrueAngles
+                                     : aids.Log;
+  };
+  for (const AidSwitchRow& d : kUiTable.aids) {
+    SCOPED_TRACE(std::string(d.name));
+    auto* b = window_->findChild<QPushButton*>(ToQString(d.name));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), ToQString(d.caption));
+    EXPECT_EQ(b->accessibleName(), ToQString(d.caption));
+    EXPECT_EQ(b->toolTip(), ToQString(d.tooltip));
+    EXPECT_EQ(b->accessibleDescription(), ToQString(d.tooltip));
+    EXPECT_EQ(b->geometry(),
+              QRect(TwipsToPixels(d.left, dpi), TwipsToPixels(kUiTable.aidTop, dpi),
+                    TwipsToPixels(d.width, dpi), TwipsToPixels(kUiTable.aidHeight, dpi)));
+    EXPECT_EQ(b->font(), DesignFont(DesignOf(kUiTable.aidFontOf).Font));
+    // Its key switches its own aid, and only that one.
+    for (const bool on : {true, false}) {
+      QTest::keySequence(window_.get(), QKeySequence(ToQString(d.key)));
+      EXPECT_EQ(b->isChecked(), on);
+      for (const AidSwitchRow& other : kUiTable.aids) {
+        EXPECT_EQ(aidOn(other.id), on && other.id == d.id) << other.name;
+      }
+      window_->activateWindow();
+    }
+  }
+
+  for (const ControlDesign& d : WindowDesign()) {
+    if (d.Kind != ControlKind::Label) continue;
+    const auto* label = window_->findChild<QLabel*>(ToQString(d.Name));
+    ASSERT_NE(label, nullptr) << d.Name;
+    const bool wrapped = std::find(kUiTable.wrapped.begin(), kUiTable.wrapped.end(), d.Name) !=
+                         kUiTable.wrapped.end();
+    EXPECT_EQ(label->wordWrap(), wrapped) << d.Name;
+  }
+
+  for (const SpokenName& s : kUiTable.spoken) {
+    const QWidget* w = window_->findChild<QWidget*>(ToQString(s.control));
+    ASSERT_NE(w, nullptr) << s.control;
+    // A label that shows a value says it after its name: "Elapsed time: 0s".
+    const std::string said = w->accessibleName().toStdString();
+    EXPECT_TRUE(said == s.spoken || said.rfind(std::string(s.spoken) + ": ", 0) == 0)
+        << s.control << ": " << said;
+  }
+
+  Key('a');
+  Key(Qt::Key_F4);
+  ASSERT_NE(window_->Log(), nullptr);
+  QAbstractItemModel* model = window_->Log()->Table()->model();
+  for (const LogButtonRow& row : kUiTable.logButtons) {
+    const auto* b = window_->Log()->findChild<QPushButton*>(ToQString(row.name));
+    ASSERT_NE(b, nullptr) << row.name;
+    EXPECT_EQ(b->text(), ToQString(row.caption));
+    EXPECT_EQ(b->accessibleName(), ToQString(row.spoken));
+    EXPECT_EQ(b->accessibleDescription(), ToQString(row.description));
+  }
+  ASSERT_EQ(model->columnCount(), static_cast<int>(kUiTable.logColumns.size()));
+  const LogEntry& burnt = window_->Form().Log().Entries()[1];
+  for (int c = 0; c < model->columnCount(); ++c) {
+    const LogColumn& column = kUiTable.logColumns[static_cast<std::size_t>(c)];
+    SCOPED_TRACE(std::string(column.name));
+    EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString().toStdString(),
+              LogColumnHeading(column));
+    const auto align = model->data(model->index(1, c), Qt::TextAlignmentRole).toInt();
+    EXPECT_EQ((align & Qt::AlignLeft) != 0, column.word);
+    const QString shown = model->data(model->index(1, c)).toString();
+    if (column.decimals > 0) {
+      // Exactly the table's decimals: the point, then that many digits.
+      ASSERT_GE(shown.indexOf(QLatin1Char('.')), 0) << shown.toStdString();
+      EXPECT_EQ(shown.size() - shown.indexOf(QLatin1Char('.')) - 1, column.decimals)
+          << shown.toStdString();
+    }
+  }
+  // The speed column reads the entry's speed, rounded.
+  EXPECT_EQ(
+      model->data(model->index(1, static_cast<int>(LogColumnIndex("Speed")))).toString(),
+      QString::number(burnt.SpeedMs, 'f', kUiTable.logColumns[LogColumnIndex("Speed")].decimals));
 }
 
 // The plot reads on its own: numbered axes with their quantities and units, a

@@ -39,7 +39,7 @@ TEST_F(AidViewTest, TheTriangleIsThereOnlyWithTheVectorsOnAndHoldsEverySegmentEx
   EXPECT_NE(off.find("\"vectors\":false"), std::string::npos) << off;
   EXPECT_NE(off.find("\"readout\":[]"), std::string::npos) << off;
   ASSERT_EQ(AidNumbers(app_.Form()).size(), static_cast<std::size_t>(kAidHeader));
-  EXPECT_EQ(AidNumbers(app_.Form())[8], 0);
+  EXPECT_EQ(AidNumbers(app_.Form())[kAidSegmentCount], 0);
 
   app_.Form().SetVectors(true);
   const VectorOverlay o = BuildVectorOverlay(app_.Form().State());
@@ -47,21 +47,21 @@ TEST_F(AidViewTest, TheTriangleIsThereOnlyWithTheVectorsOnAndHoldsEverySegmentEx
   const std::vector<double> n = AidNumbers(app_.Form());
   // The velocity diagram's numbers follow the segments (see the next test).
   ASSERT_GT(n.size(), kAidHeader + kAidPerSegment * o.segments.size());
-  EXPECT_EQ(n[4], o.readoutX);
-  EXPECT_EQ(n[5], o.readoutY);
-  EXPECT_EQ(n[6], o.readoutLeft ? 1 : 0);
-  EXPECT_EQ(n[7], o.readoutAbove ? 1 : 0);
-  EXPECT_EQ(n[8], static_cast<double>(o.segments.size()));
+  EXPECT_EQ(n[kAidReadout], o.readoutX);
+  EXPECT_EQ(n[kAidReadout + 1], o.readoutY);
+  EXPECT_EQ(n[kAidReadout + 2], o.readoutLeft ? 1 : 0);
+  EXPECT_EQ(n[kAidReadout + 3], o.readoutAbove ? 1 : 0);
+  EXPECT_EQ(n[kAidSegmentCount], static_cast<double>(o.segments.size()));
   for (std::size_t i = 0; i < o.segments.size(); ++i) {
     const OverlaySegment& s = o.segments[i];
     const double* got = &n[kAidHeader + kAidPerSegment * i];
     const Colour c = OverlayColour(s.part);
-    EXPECT_EQ(got[0], s.x1) << i;
-    EXPECT_EQ(got[1], s.y1) << i;
-    EXPECT_EQ(got[2], s.x2) << i;
-    EXPECT_EQ(got[3], s.y2) << i;
-    EXPECT_EQ(got[4], c.r * 65536 + c.g * 256 + c.b) << i;
-    EXPECT_EQ(got[5], OverlayFaint(s.part) ? 1 : 0) << i;
+    EXPECT_EQ(got[kSegmentFrom], s.x1) << i;
+    EXPECT_EQ(got[kSegmentFrom + 1], s.y1) << i;
+    EXPECT_EQ(got[kSegmentTo], s.x2) << i;
+    EXPECT_EQ(got[kSegmentTo + 1], s.y2) << i;
+    EXPECT_EQ(got[kSegmentColour], c.r * 65536 + c.g * 256 + c.b) << i;
+    EXPECT_EQ(got[kSegmentFaint], OverlayFaint(s.part) ? 1 : 0) << i;
   }
   const std::string on = AidJson(app_.Form());
   EXPECT_NE(on.find("\"vectors\":true"), std::string::npos);
@@ -76,11 +76,11 @@ TEST_F(AidViewTest, TheTriangleIsThereOnlyWithTheVectorsOnAndHoldsEverySegmentEx
   app_.Form().SetTrueAngles(true);
   EXPECT_EQ(fs.ScaleX, fs.ScaleY);
   const std::vector<double> page = AidNumbers(app_.Form());
-  EXPECT_EQ(page[0], fs.OffsetX);
-  EXPECT_EQ(page[1], fs.OffsetY);
-  EXPECT_GT(page[0] + page[1], 0) << "centred: a margin on one side";
-  EXPECT_EQ(page[2], kPageWidth * fs.ScaleX);
-  EXPECT_EQ(page[3], kPageHeight * fs.ScaleY);
+  EXPECT_EQ(page[kAidPage], fs.OffsetX);
+  EXPECT_EQ(page[kAidPage + 1], fs.OffsetY);
+  EXPECT_GT(page[kAidPage] + page[kAidPage + 1], 0) << "centred: a margin on one side";
+  EXPECT_EQ(page[kAidPage + 2], kPageWidth * fs.ScaleX);
+  EXPECT_EQ(page[kAidPage + 3], kPageHeight * fs.ScaleY);
 }
 
 double RgbOf(OverlayPart part) {
@@ -93,7 +93,7 @@ TEST_F(AidViewTest, TheDiagramFollowsTheTriangleByNameAndHoldsItsNumbersExactly)
   const VelocityDiagram d = BuildVelocityDiagram(app_.Form().State());
   ASSERT_TRUE(d.shown && d.burn);
   const std::vector<double> n = AidNumbers(app_.Form());
-  std::size_t at = kAidHeader + kAidPerSegment * static_cast<std::size_t>(n[8]);
+  std::size_t at = kAidHeader + kAidPerSegment * static_cast<std::size_t>(n[kAidSegmentCount]);
   // The fields by the names the page reads them by.
   const std::pair<const char*, double> fields[] = {{"left", d.left},       {"top", d.top},
                                                    {"width", d.width},     {"height", d.height},
@@ -112,27 +112,31 @@ TEST_F(AidViewTest, TheDiagramFollowsTheTriangleByNameAndHoldsItsNumbersExactly)
   at += std::size(fields);
   ASSERT_EQ(n[at++], static_cast<double>(d.segments.size()));
   for (const OverlaySegment& s : d.segments) {
-    EXPECT_EQ(n[at], s.x1);
-    EXPECT_EQ(n[at + 1], s.y1);
-    EXPECT_EQ(n[at + 2], s.x2);
-    EXPECT_EQ(n[at + 3], s.y2);
-    EXPECT_EQ(n[at + 4], RgbOf(s.part));
-    EXPECT_EQ(n[at + 5], OverlayFaint(s.part) ? 1 : 0);
+    EXPECT_EQ(n[at + kSegmentFrom], s.x1);
+    EXPECT_EQ(n[at + kSegmentFrom + 1], s.y1);
+    EXPECT_EQ(n[at + kSegmentTo], s.x2);
+    EXPECT_EQ(n[at + kSegmentTo + 1], s.y2);
+    EXPECT_EQ(n[at + kSegmentColour], RgbOf(s.part));
+    EXPECT_EQ(n[at + kSegmentFaint], OverlayFaint(s.part) ? 1 : 0);
     at += kAidPerSegment;
   }
   ASSERT_EQ(n[at++], static_cast<double>(d.labels.size()));
   std::string labels = "\"labels\":[";
   for (const DiagramLabel& l : d.labels) {
-    EXPECT_EQ(n[at], l.x);
-    EXPECT_EQ(n[at + 1], l.y);
-    EXPECT_EQ(n[at + 2], l.alignX);
-    EXPECT_EQ(n[at + 3], l.alignY);
-    EXPECT_EQ(n[at + 4], RgbOf(l.part));
+    EXPECT_EQ(n[at + kLabelX], l.x);
+    EXPECT_EQ(n[at + kLabelY], l.y);
+    EXPECT_EQ(n[at + kLabelAlignX], l.alignX);
+    EXPECT_EQ(n[at + kLabelAlignY], l.alignY);
+    EXPECT_EQ(n[at + kLabelColour], RgbOf(l.part));
     at += kAidPerLabel;
     labels += (labels.back() == '[' ? "\"" : ",\"") + l.text + "\"";
   }
   ASSERT_EQ(n[at++], static_cast<double>(d.legend.size()));
-  at += kAidPerLegend * d.legend.size();
+  for (const DiagramLabel& e : d.legend) {
+    EXPECT_EQ(n[at + kLegendColour], RgbOf(e.part));
+    EXPECT_EQ(n[at + kLegendFaint], OverlayFaint(e.part) ? 1 : 0);
+    at += kAidPerLegend;
+  }
   EXPECT_EQ(at, n.size());
   const std::string json = AidJson(app_.Form());
   EXPECT_NE(json.find("\"fields\":[\"left\",\"top\","), std::string::npos) << json;

@@ -104,6 +104,15 @@ function Prelude(hook, keepStorage) {
     };`;
 }
 
+// The page's table of controls, as the game exports it (taldrift_ui_table).
+export function UiTable(page) {
+  return page.evaluate(() => {
+    const ptr = Module._taldrift_ui_table();
+    const length = Module._taldrift_text_length();
+    return JSON.parse(new TextDecoder().decode(HEAPU8.subarray(ptr, ptr + length)));
+  });
+}
+
 // A new tab on the page from disk, with its errors watched.
 export async function OpenPage(browser,
                                { hook = {}, width = 1280, height = 800, ratio = 1, url = pageUrl,

@@ -13,7 +13,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   AreaEvent, Click, Control, Count, Downloads, LaunchBrowser, NativeOutput, NativeStates, OpenPage, PlayEvent, Scan, ScriptEvents,
-  Strays, WorldBox, kBeam, kShip, kTrail, kWhite, pageUrl, root,
+  Strays, UiTable, WorldBox, kBeam, kShip, kTrail, kWhite, pageUrl, root,
 } from './page_support.mjs';
 
 let browser;
@@ -598,6 +598,7 @@ describe('aids', () => {
 
     const opened = await OpenPage(browser, { hook: HookOf(events) });
     const { page } = opened;
+    const { columns, buttons, metresPerUnit } = (await UiTable(page)).log;
     // Turn buttons and the rest have names a screen reader says.
     const names = await page.evaluate(() => Object.fromEntries(
       [...document.querySelectorAll('#form button')].map((b) => [b.dataset.name, b.getAttribute('aria-label')])));
@@ -631,8 +632,11 @@ describe('aids', () => {
     });
     let table = await Table();
     assert.ok(table.shown && table.caption !== '');
-    assert.deepEqual(table.headers, csv.split('\n')[0].split(',').map((h) => 'TH:col:' + h));
-    assert.deepEqual(table.controls, ['Dock below', 'Export CSV…', 'Close the flight log']);
+    assert.deepEqual(table.headers, columns.map((c) => 'TH:col:' + c.heading));
+    const speed = columns.findIndex((c) => c.name === 'Speed');
+    assert.equal(columns[speed].heading, 'Speed (m/s)');
+    assert.deepEqual(table.controls, ['Dock below', ...buttons.map((b) => b.spoken)]);
+    assert.ok(table.controls.includes('Close the flight log'));
     assert.equal(table.count, 1, 'the title\'s flight has its first entry');
 
     // Live: every event of the flight, with the log open. Only the rows in
@@ -657,15 +661,15 @@ describe('aids', () => {
       const view = document.getElementById('log-scroll').getBoundingClientRect();
       return document.getElementById('log-scroll').scrollTop > 0 && Math.abs(head.top - view.top) <= 1;
     }), 'the headers are in view');
-    // Three decimals shown, the full value on hover.
+    // Each column's decimals shown, as the export gives them; the full value on hover.
     for (const [k, text] of table.shownText.entries()) {
       const full = table.rows[k].split(',');
       text.split(',').forEach((cell, c) => {
-        const expected = /[.e]/.test(full[c]) ? Number(full[c]).toFixed(3) : full[c];
-        assert.equal(cell, expected);
+        const { decimals } = columns[c];
+        assert.equal(cell, decimals > 0 && full[c] !== '' ? Number(full[c]).toFixed(decimals) : full[c]);
       });
+      assert.match(text.split(',')[speed], /^\d+\.\d{3}$/, 'speed rounded for reading');
     }
-    assert.ok(table.shownText.some((r) => /\.\d{3}(,|$)/.test(r)));
     assert.deepEqual(table.plot, ['speed', 'vx', 'vy'].map((s) => s + ':' + rows.length));
     // The plot's axes: whole seconds from 0 past the last entry, m/s from
     // below the lowest value to above the highest, titled with their units.
@@ -675,7 +679,11 @@ describe('aids', () => {
       titles: ['#log-x-title', '#log-y-title'].map((q) => document.querySelector(q).textContent),
       legend: document.getElementById('log-legend').textContent,
     }));
-    const values = rows.flatMap((r) => { const c = r.split(',').map(Number); return [c[5], c[3] * 20, c[4] * 20]; });
+    const at = (name) => columns.findIndex((c) => c.name === name);
+    const values = rows.flatMap((r) => {
+      const c = r.split(',').map(Number);
+      return [c[at('Speed')], c[at('vx')] * metresPerUnit, c[at('vy')] * metresPerUnit];
+    });
     assert.equal(axes.x[0], 0);
     assert.ok(axes.x.every(Number.isInteger) && axes.x.at(-1) >= rows.length - 1, axes.x.join(' '));
     // (A rounding's leftover, like vy = -8e-17 units/s, counts as 0.)
@@ -941,7 +949,7 @@ describe('access', () => {
     await page.tap('[data-name="AidLog"]');
     assert.ok(await page.$eval('#log-window', (e) => e.checkVisibility()));
     await Check('with the log open');
-    for (const name of ['ButRotate(0)', 'ButRotate(1)', 'ButRestart', 'AidTrueAngles', 'AidLog', 'log-close']) {
+    for (const name of ['ButRotate(0)', 'ButRotate(1)', 'ButRestart', 'AidTrueAngles', 'AidLog', 'CloseLog']) {
       assert.ok(seen.has(name), name);
     }
     // The hit area grew; the control as drawn did not move.
@@ -1032,6 +1040,167 @@ describe('access', () => {
     });
     assert.equal(got.log.length, 46);
     assert.deepEqual(got.speeds, got.log);
+    await Closed(opened);
+  });
+});
+
+// The page builds every control beyond the game's own data from the game's one
+// export (taldrift_ui_table): the design rows, the names a screen reader says,
+// the aids' switches and keys, the log's columns. Each test holds what the page
+// shows against the export itself, so a row added to the table is checked too.
+describe('the table of controls', () => {
+  const CssPixels = (twips) => Math.round(twips / 15) + 'px';
+  const Place = (left, top, width, height) => ({
+    left: CssPixels(left), top: CssPixels(top), width: CssPixels(width), height: CssPixels(height),
+  });
+
+  // What the export says the page shows.
+  function Expected(table) {
+    const design = {};
+    for (const d of table.design) {
+      design[d.name] = { kind: d.kind.toLowerCase(), parent: d.parent,
+                         wrapped: table.wrapped.includes(d.name),
+                         ...(d.kind === 'Picture' ? {} : Place(d.left, d.top, d.width, d.height)) };
+    }
+    const switches = table.aids.switches.map((d) => ({
+      name: d.name, caption: d.caption, label: d.caption, tooltip: d.tooltip, description: d.tooltip,
+      key: d.key, ...Place(d.left, table.aids.top, d.width, table.aids.height),
+    }));
+    return { design, spoken: table.spoken, switches,
+             headings: table.log.columns.map((c) => c.heading), logButtons: table.log.buttons };
+  }
+
+  // What the page shows, read from its elements.
+  const Shown = (page) => page.evaluate(() => {
+    const form = document.getElementById('form');
+    const place = (e) => ({ left: e.style.left, top: e.style.top, width: e.style.width,
+                            height: e.style.height });
+    const design = {};
+    const spoken = {};
+    // The design's controls: neither the switches nor the records' buttons,
+    // which are the page's own.
+    for (const e of form.querySelectorAll('[data-name]:not(.aid):not(.record)')) {
+      const name = e.dataset.name;
+      const parent = e.parentElement.closest('[data-name]').dataset.name;
+      const kind = e.classList[0];
+      design[name] = { kind, parent: parent === 'Form1' ? null : parent,
+                       wrapped: e.classList.contains('wrapped'),
+                       ...(kind === 'picture' ? {} : place(e)) };
+      const said = e.getAttribute('aria-label') ?? e.getAttribute('aria-description') ??
+        (e.tagName === 'IMG' && e.alt !== '' ? e.alt : null);
+      if (said !== null) spoken[name] = said;
+    }
+    const switches = [...form.querySelectorAll('.aid')].map((e) => ({
+      name: e.dataset.name, caption: e.textContent, label: e.getAttribute('aria-label'),
+      tooltip: e.title, description: e.getAttribute('aria-description'),
+      key: e.getAttribute('aria-keyshortcuts'), ...place(e),
+    }));
+    const headings = [...document.querySelectorAll('#log-table thead th')].map((th) => th.textContent);
+    const logButtons = [...document.querySelectorAll('#log-window button[data-name]')].map((e) => ({
+      name: e.dataset.name, caption: e.textContent, spoken: e.getAttribute('aria-label'),
+      description: e.getAttribute('aria-description') ?? '',
+    }));
+    return { design, spoken, switches, headings, logButtons };
+  });
+
+  // The aids as the game holds them.
+  const GameAids = (page) => page.evaluate(() => {
+    const ptr = Module._taldrift_aids();
+    const length = Module._taldrift_text_length();
+    return JSON.parse(new TextDecoder().decode(HEAPU8.subarray(ptr, ptr + length)));
+  });
+
+  // Each switch's key turns its own aid on in the game, and off again.
+  async function EachKeySwitchesItsAid(page, table) {
+    for (const d of table.aids.switches) {
+      for (const on of [true, false]) {
+        await page.keyboard.press(d.key);
+        const pressed = await page.$eval(`[data-name="${d.name}"]`, (e) => e.getAttribute('aria-pressed'));
+        assert.equal(pressed, String(on), d.key);
+        const aids = await GameAids(page);
+        for (const other of table.aids.switches) {
+          assert.equal(aids[other.field], on && other === d, `${d.key}: ${other.field}`);
+        }
+      }
+    }
+  }
+
+  test('the page\'s controls, names, switches, keys and log columns are the export\'s', async () => {
+    const opened = await OpenPage(browser);
+    const { page } = opened;
+    const table = await UiTable(page);
+    // Every element of the window is a row of the export, and the other way round.
+    assert.deepEqual(await Shown(page), Expected(table));
+    assert.equal(table.spoken['ButRotate(1)'], 'Turn counter-clockwise');
+    assert.equal(table.spoken['ButRotate(0)'], 'Turn clockwise');
+    // Start Game's id, from the export, reaches Start Game.
+    await Click(page, 'ButOk(0)');
+    assert.ok(!(await Control(page, 'CopyrightFrame(0)')).shown);
+    await EachKeySwitchesItsAid(page, table);
+    await Closed(opened);
+  });
+
+  test('a changed export changes the page: nothing of the table is typed into the script', async () => {
+    // Before the page's script runs, its export is wrapped: the text it returns
+    // is changed as a developer would change the table.
+    const prelude = `
+      (() => {
+        const module = window.Module = {};
+        let real = null;
+        const wrapped = () => {
+          const ptr = real();
+          const json = JSON.parse(new TextDecoder().decode(
+            HEAPU8.subarray(ptr, ptr + module._taldrift_text_length())));
+          const vectors = json.aids.switches.find((d) => d.field === 'vectors');
+          vectors.caption = 'Arrows';
+          vectors.tooltip = 'Show the arrows (F8)';
+          vectors.key = 'F8';
+          vectors.left += 300;
+          json.aids.top += 30;
+          json.spoken['ButRotate(1)'] = 'Turn left';
+          json.spoken['LabTime'] = 'Seconds flown';
+          delete json.spoken['ButExit'];
+          const speed = json.log.columns.find((c) => c.name === 'Speed');
+          speed.heading = 'Speed now (m/s)';
+          json.design.find((d) => d.name === 'ButExit').left += 150;
+          json.wrapped.push('LabOver(1)');
+          json.log.buttons.find((b) => b.name === 'CloseLog').caption = 'Done';
+          const bytes = new TextEncoder().encode(JSON.stringify(json));
+          const out = module._malloc(bytes.length);
+          HEAPU8.set(bytes, out);
+          const length = module._taldrift_text_length;
+          module._taldrift_text_length = () => {
+            module._taldrift_text_length = length;
+            return bytes.length;
+          };
+          return out;
+        };
+        // Not enumerable: the glue's copy of the module's own settings skips it.
+        Object.defineProperty(module, '_taldrift_ui_table', {
+          configurable: true,
+          get: () => wrapped,
+          set: (fn) => {
+            if (fn !== wrapped) real = fn;
+          },
+        });
+      })();`;
+    const opened = await OpenPage(browser, { prelude });
+    const { page } = opened;
+    const table = await UiTable(page);
+    assert.equal(table.aids.switches[0].caption, 'Arrows', 'the wrapped export');
+    const shown = await Shown(page);
+    assert.deepEqual(shown, Expected(table));
+    assert.equal(shown.switches[0].caption, 'Arrows');
+    assert.equal(shown.spoken['ButRotate(1)'], 'Turn left');
+    assert.equal(shown.spoken['ButExit'], undefined);
+    assert.ok(shown.headings.includes('Speed now (m/s)'));
+    assert.ok(shown.design['LabOver(1)'].wrapped);
+    assert.ok(shown.logButtons.some((b) => b.caption === 'Done'));
+    await Click(page, 'ButOk(0)');
+    // F2 is no key of any switch now; F8 is.
+    await page.keyboard.press('F2');
+    assert.equal((await GameAids(page)).vectors, false);
+    await EachKeySwitchesItsAid(page, table);
     await Closed(opened);
   });
 });

@@ -22,19 +22,15 @@
 #include <array>
 #include <cmath>
 
+#include "platform/qt/qt_conversions.h"
 #include "taldrift/number_text.h"
+#include "taldrift/ui_table.h"
 #include "taldrift/units.h"
 
 namespace taldrift {
 
 namespace {
 
-// The columns, in the order of the CSV, with their units.
-constexpr std::array<const char*, 10> kColumns = {
-    "Second (s)",  "x (units)", "y (units)",     "vx (units/s)", "vy (units/s)",
-    "Speed (m/s)", "Fuel left", "Beams cleared", "Command",      "Heading (°)"};
-
-constexpr int kDecimalsShown = 3;
 constexpr double kMostTicks = 10;
 // The speed axis runs from -80 to 80 m/s at first (a course is flown at up to
 // about 65 m/s) and doubles when a point falls outside.
@@ -55,8 +51,6 @@ void SetRange(QValueAxis* axis, double low, double high, double least) {
   axis->setTickAnchor(0);
   axis->setTickInterval(step);
 }
-
-QString Decimal(double v) { return QString::number(v, 'f', kDecimalsShown); }
 
 }  // namespace
 
@@ -89,7 +83,7 @@ int LogTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int LogTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(kColumns.size());
+  return parent.isValid() ? 0 : static_cast<int>(kUiTable.logColumns.size());
 }
 
 QVariant LogTableModel::data(const QModelIndex& index, int role) const {
@@ -97,12 +91,15 @@ QVariant LogTableModel::data(const QModelIndex& index, int role) const {
   const LogEntry& e = entries_[static_cast<std::size_t>(index.row())];
   const std::array<double, 5> decimals = {e.X, e.Y, e.VelX, e.VelY, e.SpeedMs};
   const int c = index.column();
+  if (c < 0 || c >= columnCount()) return {};
+  const LogColumn& column = kUiTable.logColumns[static_cast<std::size_t>(c)];
   if (role == Qt::TextAlignmentRole) {
-    return c == 8 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                  : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    return column.word ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);
   }
   // The table rounds for reading; the tooltip and the CSV have every digit.
-  if (role == Qt::ToolTipRole && c >= 1 && c <= 5) {
+  const bool rounded = column.decimals > 0 && c >= 1 && c <= 5;
+  if (role == Qt::ToolTipRole && rounded) {
     return QString::fromStdString(ShortestText(decimals[static_cast<std::size_t>(c - 1)]));
   }
   if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
@@ -117,21 +114,27 @@ QVariant LogTableModel::data(const QModelIndex& index, int role) const {
       return QString::fromLatin1(CommandText(e.Command));
     case 9:
       return e.Command == LogCommand::kNone ? QVariant(QString()) : QVariant(e.HeadingDeg);
-    default:
-      return Decimal(decimals[static_cast<std::size_t>(c - 1)]);
+    default: {
+      const double v = decimals[static_cast<std::size_t>(c - 1)];
+      return rounded ? QVariant(QString::number(v, 'f', column.decimals)) : QVariant(v);
+    }
   }
 }
 
 QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   // The plot is in m/s: the columns in world units say how they convert.
-  if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section >= 1 && section <= 4) {
-    return section <= 2 ? QStringLiteral("1 unit = 20 m")
-                        : QStringLiteral("1 unit/s = 20 m/s, as the plot shows it");
+  if (role == Qt::ToolTipRole && orientation == Qt::Horizontal && section >= 0 &&
+      section < columnCount()) {
+    const std::string_view unit = kUiTable.logColumns[static_cast<std::size_t>(section)].unit;
+    if (unit == "units") return QStringLiteral("1 unit = %1 m").arg(kMetresPerUnit);
+    if (unit == "units/s") {
+      return QStringLiteral("1 unit/s = %1 m/s, as the plot shows it").arg(kMetresPerUnit);
+    }
   }
   if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
   if (orientation == Qt::Vertical) return section + 1;  // the history entry
   if (section < 0 || section >= columnCount()) return {};
-  return QString::fromUtf8(kColumns[static_cast<std::size_t>(section)]);
+  return ToQString(LogColumnHeading(kUiTable.logColumns[static_cast<std::size_t>(section)]));
 }
 
 LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
@@ -204,21 +207,21 @@ LogWindow::LogWindow(const FlightLog& log, QWidget* parent)
 
   // The table keeps the CSV's world units; the plot is in m/s. Said plainly
   // under the plot, where the two meet.
-  units_ =
-      new QLabel(QStringLiteral("The plot is in m/s. The table's x and y are in units and its vx "
-                                "and vy in units/s: 1 unit = 20 m, so 1 unit/s = 20 m/s."),
-                 this);
+  units_ = new QLabel(QStringLiteral("The plot is in m/s. The table's x and y are in units and its "
+                                     "vx and vy in units/s: 1 unit = %1 m, so 1 unit/s = %1 m/s.")
+                          .arg(kMetresPerUnit),
+                      this);
   units_->setObjectName(QStringLiteral("LogUnits"));
   units_->setWordWrap(true);
   units_->setAccessibleName(units_->text());
 
-  export_ = new QPushButton(QStringLiteral("Export CSV\u2026"), this);
-  export_->setObjectName(QStringLiteral("ExportCsv"));
-  export_->setAccessibleName(QStringLiteral("Export CSV"));
-  export_->setAccessibleDescription(QStringLiteral("Save the whole flight log as a CSV file"));
-  close_ = new QPushButton(QStringLiteral("Close"), this);
-  close_->setObjectName(QStringLiteral("CloseLog"));
-  close_->setAccessibleName(QStringLiteral("Close the flight log"));
+  for (const LogButtonRow& row : kUiTable.logButtons) {
+    auto* b = new QPushButton(ToQString(row.caption), this);
+    b->setObjectName(ToQString(row.name));
+    b->setAccessibleName(ToQString(row.spoken));
+    if (!row.description.empty()) b->setAccessibleDescription(ToQString(row.description));
+    (row.id == LogButton::Export ? export_ : close_) = b;
+  }
   connect(export_, &QPushButton::clicked, this, &LogWindow::Export);
   connect(close_, &QPushButton::clicked, this, &QWidget::close);
 

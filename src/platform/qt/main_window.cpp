@@ -26,6 +26,7 @@
 #include "platform/qt/qt_resources.h"
 #include "session/replay_session.h"
 #include "taldrift/layout.h"
+#include "taldrift/ui_table.h"
 
 namespace taldrift {
 
@@ -35,51 +36,6 @@ namespace {
 // mapped it at its real size. Should no paint come, it runs once the size
 // has stayed put this long after the window is shown.
 constexpr int kSettleMs = 150;
-// Room a button keeps between its caption and its border, in logical pixels.
-constexpr int kButtonPadding = 6;
-
-// The aids' switches, in the top bar right of Exit, where the design has
-// nothing; in twips like the design, with the font of Restart and Exit.
-struct AidButtonDesign {
-  const char* name;
-  const char* caption;
-  const char* accessible;
-  Qt::Key key;
-  int left, width;
-};
-constexpr int kAidTop = 135;
-constexpr int kAidHeight = 270;
-constexpr AidButtonDesign kAidButtons[] = {
-    {"AidVectors", "Vectors", "Show the velocity triangle (F2)", Qt::Key_F2, 9600, 900},
-    {"AidTrueAngles", "True angles", "Show the page with true angles (F3)", Qt::Key_F3, 10560,
-     1200},
-    {"AidLog", "Flight log", "Open the flight log (F4)", Qt::Key_F4, 11820, 1080},
-};
-
-// What a screen reader says for each control of the window.
-constexpr std::pair<const char*, const char*> kAccessibleNames[] = {
-    {"LabTime", "Elapsed time"},
-    {"LabFuel", "Fuel left"},
-    {"ButRotate(1)", "Turn counter-clockwise"},
-    {"ButRotate(0)", "Turn clockwise"},
-    {"ButAcc(0)", "Coast"},
-    {"ButAcc(1)", "Burn, 10 m/s\u00B2"},
-    {"ImgExplode", "Explosion"},
-    {"ButRestart", "Restart"},
-    {"ButExit", "Exit"},
-    {"CopyrightFrame(0)", "Taldrift"},
-    {"LabCopyright(6)", "About the game"},
-    {"Help", "Information"},
-    {"ButOk(1)", "Help"},
-    {"ButOk(0)", "Start Game"},
-    {"FrameWin", "Results"},
-    {"LabOver(0)", "Result"},
-    {"LabOver(1)", "Enter Your Name:"},
-    {"TextOver", "Your name"},
-    {"LabOver(2)", "Your code"},
-    {"ButOver", "OK, make my code"},
-};
-
 // Placed by the platform, not by its own geometry.
 bool FillsOrLeavesTheScreen(const QWidget& w) {
   return (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) !=
@@ -143,8 +99,10 @@ void MirrorLabel(QLabel* w, const Label& label) {
 // Qt 6.4 gives a named label's screen-reader object its name only: no text
 // interface and no live region (those came with later versions). A label
 // whose text is a value so carries the value in its name, "Elapsed time: 3s",
-// and each change of it sends the screen reader a name-changed event.
-void NameWithValue(QLabel* w, const QString& spoken, const QString& value) {
+// and each change of it sends the screen reader a name-changed event. The
+// name before the value is the label's in the table of controls.
+void NameWithValue(QLabel* w, const QString& value) {
+  const QString spoken = ToQString(SpokenNameOf(w->objectName().toStdString()));
   const QString name = value.isEmpty() ? spoken : spoken + QStringLiteral(": ") + value;
   if (w->accessibleName() != name) w->setAccessibleName(name);
 }
@@ -237,8 +195,6 @@ void MainWindow::BuildWidgets() {
 
   copyright_frame_ = Make<PanelFrame>("CopyrightFrame(0)", this);
   lab_copyright_ = Make<QLabel>("LabCopyright(6)", copyright_frame_);
-  lab_copyright_->setWordWrap(true);
-  lab_copyright_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   help_box_ = Make<QPlainTextEdit>("Help", copyright_frame_);
   help_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   help_box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -247,14 +203,17 @@ void MainWindow::BuildWidgets() {
 
   frame_win_ = Make<PanelFrame>("FrameWin", this);
   lab_over_[0] = Make<QLabel>("LabOver(0)", frame_win_);
-  lab_over_[0]->setWordWrap(true);
-  lab_over_[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lab_over_[1] = Make<QLabel>("LabOver(1)", frame_win_);
   text_over_ = Make<QLineEdit>("TextOver", frame_win_);
   lab_over_[2] = Make<QLabel>("LabOver(2)", frame_win_);
   but_over_ = MakeButton(ControlId::ButOver, frame_win_);
   // The code label's right end lies under the OK button.
   but_over_->raise();
+  for (const std::string_view name : kUiTable.wrapped) {
+    auto* label = findChild<QLabel*>(ToQString(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
 
   // The panels: the title's caption in its colours, both on the panel grey.
   for (PanelFrame* panel : {copyright_frame_, frame_win_}) {
@@ -303,24 +262,32 @@ void MainWindow::BuildWidgets() {
 }
 
 void MainWindow::BuildAids() {
-  for (const AidButtonDesign& d : kAidButtons) {
+  for (const AidSwitchRow& d : kUiTable.aids) {
     auto* b = Make<QPushButton>(d.name, this);
-    b->setText(QString::fromUtf8(d.caption));
+    b->setText(ToQString(d.caption));
     b->setCheckable(true);
     // Never the focus: the window's Tab order stays the design's, and a click
     // leaves a typed name or a focused command button where it was. The
     // keyboard has the function keys.
     b->setFocusPolicy(Qt::NoFocus);
-    b->setAccessibleName(QString::fromUtf8(d.caption));
-    b->setAccessibleDescription(QString::fromUtf8(d.accessible));
-    b->setToolTip(QString::fromUtf8(d.accessible));
+    b->setAccessibleName(ToQString(d.caption));
+    b->setAccessibleDescription(ToQString(d.tooltip));
+    b->setToolTip(ToQString(d.tooltip));
     // Function keys type nothing, so the game's key handler never sees them.
-    auto* key = new QShortcut(QKeySequence(d.key), this);
+    auto* key = new QShortcut(QKeySequence(ToQString(d.key)), this);
     key->setContext(Qt::ApplicationShortcut);
     connect(key, &QShortcut::activated, b, &QPushButton::click);
-    if (d.key == Qt::Key_F2) aid_vectors_ = b;
-    if (d.key == Qt::Key_F3) aid_true_angles_ = b;
-    if (d.key == Qt::Key_F4) aid_log_ = b;
+    switch (d.id) {
+      case AidId::Vectors:
+        aid_vectors_ = b;
+        break;
+      case AidId::TrueAngles:
+        aid_true_angles_ = b;
+        break;
+      case AidId::Log:
+        aid_log_ = b;
+        break;
+    }
   }
   connect(aid_vectors_, &QPushButton::toggled, this, [this](bool on) { SetVectors(on); });
   connect(aid_true_angles_, &QPushButton::toggled, this, [this](bool on) { SetTrueAngles(on); });
@@ -328,9 +295,9 @@ void MainWindow::BuildAids() {
 }
 
 void MainWindow::SetAccessibleNames() {
-  for (const auto& [name, spoken] : kAccessibleNames) {
-    if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) {
-      w->setAccessibleName(QString::fromUtf8(spoken));
+  for (const SpokenName& s : kUiTable.spoken) {
+    if (QWidget* w = findChild<QWidget*>(ToQString(s.control))) {
+      w->setAccessibleName(ToQString(s.spoken));
     }
   }
 }
@@ -384,11 +351,11 @@ QPushButton* MainWindow::MakeButton(ControlId id, QWidget* parent) {
 
 void MainWindow::LayOut() {
   const double dpi = logicalDpiX();
-  for (const AidButtonDesign& d : kAidButtons) {
-    QWidget* w = findChild<QWidget*>(QString::fromLatin1(d.name));
-    w->setGeometry(TwipsToPixels(d.left, dpi), TwipsToPixels(kAidTop, dpi),
-                   TwipsToPixels(d.width, dpi), TwipsToPixels(kAidHeight, dpi));
-    w->setFont(DesignFont(DesignOf("ButExit").Font));
+  for (const AidSwitchRow& d : kUiTable.aids) {
+    QWidget* w = findChild<QWidget*>(ToQString(d.name));
+    w->setGeometry(TwipsToPixels(d.left, dpi), TwipsToPixels(kUiTable.aidTop, dpi),
+                   TwipsToPixels(d.width, dpi), TwipsToPixels(kUiTable.aidHeight, dpi));
+    w->setFont(DesignFont(DesignOf(kUiTable.aidFontOf).Font));
   }
 
   SetMinimumFromDesign(dpi);
@@ -404,7 +371,7 @@ void MainWindow::LayOut() {
     if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && !label->wordWrap()) {
       fitted_captions_.push_back({w, font, 0});
     } else if (qobject_cast<QPushButton*>(w) != nullptr) {
-      fitted_captions_.push_back({w, font, kButtonPadding});
+      fitted_captions_.push_back({w, font, kUiTable.buttonPadding});
     }
   }
   FitCaptions();
@@ -498,13 +465,13 @@ void MainWindow::Mirror() {
   MirrorLabel(temp_, c.temp);
   MirrorLabel(lab_copyright_, c.LabCopyright6);
   for (int i = 0; i < 3; ++i) MirrorLabel(lab_over_[i], c.LabOver[i]);
-  NameWithValue(lab_time_, QStringLiteral("Elapsed time"), ValueOf(lab_time_));
-  NameWithValue(lab_fuel_, QStringLiteral("Fuel left"), ValueOf(lab_fuel_));
+  NameWithValue(lab_time_, ValueOf(lab_time_));
+  NameWithValue(lab_fuel_, ValueOf(lab_fuel_));
   // The result and the code say what they are in their own words. The name
   // box, which takes the focus when the results come up, has the result as
   // its description, which a screen reader reads with the focus.
-  NameWithValue(lab_over_[0], QStringLiteral("Result"), lab_over_[0]->text().simplified());
-  NameWithValue(lab_over_[2], QStringLiteral("Your code"), ValueOf(lab_over_[2]));
+  NameWithValue(lab_over_[0], lab_over_[0]->text().simplified());
+  NameWithValue(lab_over_[2], ValueOf(lab_over_[2]));
   const QString result = lab_over_[0]->text().simplified();
   if (text_over_->accessibleDescription() != result) text_over_->setAccessibleDescription(result);
   FitCaptions();

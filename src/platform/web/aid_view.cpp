@@ -1,5 +1,6 @@
 #include "platform/web/aid_view.h"
 
+#include <array>
 #include <iterator>
 
 #include "taldrift/vector_overlay.h"
@@ -37,9 +38,22 @@ double Rgb(OverlayPart part) {
   return static_cast<double>(c.r << 16 | c.g << 8 | c.b);
 }
 
+// Appends one part of the numbers, each value at its named offset.
+template <std::size_t N>
+void Append(std::vector<double>& out, const std::array<double, N>& part) {
+  out.insert(out.end(), part.begin(), part.end());
+}
+
 void AppendSegments(std::vector<double>& out, const std::vector<OverlaySegment>& segments) {
   for (const OverlaySegment& s : segments) {
-    out.insert(out.end(), {s.x1, s.y1, s.x2, s.y2, Rgb(s.part), OverlayFaint(s.part) ? 1.0 : 0.0});
+    std::array<double, kAidPerSegment> n{};
+    n[kSegmentFrom] = s.x1;
+    n[kSegmentFrom + 1] = s.y1;
+    n[kSegmentTo] = s.x2;
+    n[kSegmentTo + 1] = s.y2;
+    n[kSegmentColour] = Rgb(s.part);
+    n[kSegmentFaint] = OverlayFaint(s.part) ? 1.0 : 0.0;
+    Append(out, n);
   }
 }
 
@@ -57,13 +71,25 @@ void AppendTexts(std::string& out, const char* name, const std::vector<DiagramLa
 
 }  // namespace
 
+const char* AidField(AidId id) {
+  switch (id) {
+    case AidId::Vectors:
+      return "vectors";
+    case AidId::TrueAngles:
+      return "trueAngles";
+    case AidId::Log:
+      break;
+  }
+  return "log";
+}
+
 std::string AidJson(const Form1& form) {
   const AidSwitches& aids = form.Aids();
   std::string out = "{";
   AppendBool(out, "started", form.Started());
-  AppendBool(out, "vectors", aids.Vectors);
-  AppendBool(out, "trueAngles", aids.TrueAngles);
-  AppendBool(out, "log", aids.Log);
+  AppendBool(out, AidField(AidId::Vectors), aids.Vectors);
+  AppendBool(out, AidField(AidId::TrueAngles), aids.TrueAngles);
+  AppendBool(out, AidField(AidId::Log), aids.Log);
   out += "\"readout\":[";
   const VectorOverlay o = OverlayOf(form);
   for (std::size_t i = 0; i < o.readout.size(); ++i) {
@@ -95,15 +121,18 @@ std::string AidJson(const Form1& form) {
 std::vector<double> AidNumbers(const Form1& form) {
   const FlightState& fs = form.State();
   const VectorOverlay o = OverlayOf(form);
-  std::vector<double> out = {fs.OffsetX,
-                             fs.OffsetY,
-                             kPageWidth * fs.ScaleX,
-                             kPageHeight * fs.ScaleY,
-                             o.readoutX,
-                             o.readoutY,
-                             o.readoutLeft ? 1.0 : 0.0,
-                             o.readoutAbove ? 1.0 : 0.0,
-                             static_cast<double>(o.segments.size())};
+  std::array<double, kAidHeader> head{};
+  head[kAidPage] = fs.OffsetX;
+  head[kAidPage + 1] = fs.OffsetY;
+  head[kAidPage + 2] = kPageWidth * fs.ScaleX;
+  head[kAidPage + 3] = kPageHeight * fs.ScaleY;
+  head[kAidReadout] = o.readoutX;
+  head[kAidReadout + 1] = o.readoutY;
+  head[kAidReadout + 2] = o.readoutLeft ? 1.0 : 0.0;
+  head[kAidReadout + 3] = o.readoutAbove ? 1.0 : 0.0;
+  head[kAidSegmentCount] = static_cast<double>(o.segments.size());
+  std::vector<double> out;
+  Append(out, head);
   AppendSegments(out, o.segments);
   const VelocityDiagram d = DiagramOf(form);
   if (!d.shown) return out;
@@ -113,12 +142,20 @@ std::vector<double> AidNumbers(const Form1& form) {
   AppendSegments(out, d.segments);
   out.push_back(static_cast<double>(d.labels.size()));
   for (const DiagramLabel& l : d.labels) {
-    out.insert(out.end(), {l.x, l.y, static_cast<double>(l.alignX), static_cast<double>(l.alignY),
-                           Rgb(l.part)});
+    std::array<double, kAidPerLabel> n{};
+    n[kLabelX] = l.x;
+    n[kLabelY] = l.y;
+    n[kLabelAlignX] = static_cast<double>(l.alignX);
+    n[kLabelAlignY] = static_cast<double>(l.alignY);
+    n[kLabelColour] = Rgb(l.part);
+    Append(out, n);
   }
   out.push_back(static_cast<double>(d.legend.size()));
   for (const DiagramLabel& e : d.legend) {
-    out.insert(out.end(), {Rgb(e.part), OverlayFaint(e.part) ? 1.0 : 0.0});
+    std::array<double, kAidPerLegend> n{};
+    n[kLegendColour] = Rgb(e.part);
+    n[kLegendFaint] = OverlayFaint(e.part) ? 1.0 : 0.0;
+    Append(out, n);
   }
   return out;
 }

@@ -11,6 +11,7 @@
 
 #include "taldrift/flight_log.h"
 #include "taldrift/form1.h"
+#include "taldrift/ui_table.h"
 
 namespace taldrift {
 
@@ -32,14 +33,36 @@ std::string AidJson(const Form1& form);
 // segments and the segments as above; the count of its labels and per label
 // x, y, alignX, alignY and colour; the count of legend entries and per entry
 // its colour and 1 when faint. The texts are AidJson's, in the same order.
+//
+// The page finds each part by its offset, named in the controls' export
+// (UiTableJson).
+inline constexpr int kAidPage = 0;
+inline constexpr int kAidReadout = 4;
+inline constexpr int kAidSegmentCount = 8;
 inline constexpr int kAidHeader = 9;
+// Within a segment.
+inline constexpr int kSegmentFrom = 0;  // x1, y1
+inline constexpr int kSegmentTo = 2;    // x2, y2
+inline constexpr int kSegmentColour = 4;
+inline constexpr int kSegmentFaint = 5;
 inline constexpr int kAidPerSegment = 6;
+// Within a label and a legend entry of the diagram.
+inline constexpr int kLabelX = 0;
+inline constexpr int kLabelY = 1;
+inline constexpr int kLabelAlignX = 2;
+inline constexpr int kLabelAlignY = 3;
+inline constexpr int kLabelColour = 4;
 inline constexpr int kAidPerLabel = 5;
+inline constexpr int kLegendColour = 0;
+inline constexpr int kLegendFaint = 1;
 inline constexpr int kAidPerLegend = 2;
 inline constexpr const char* kDiagramFields[] = {
     "left", "top", "width", "height", "originX", "originY", "mmPerMs", "burn",   "vX",
     "vY",   "dvX", "dvY",   "afterX", "afterY",  "barMs",   "legendX", "legendY"};
 std::vector<double> AidNumbers(const Form1& form);
+
+// The name the switches' JSON (AidJson) gives an aid: "vectors", "trueAngles", "log".
+const char* AidField(AidId id);
 
 // The log's rows from entry `from` on, each ended by a line feed, as LogCsv
 // writes them.

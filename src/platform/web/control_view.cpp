@@ -40,6 +40,11 @@ const Label* LabelNamed(const Controls& c, std::string_view name) {
 
 }  // namespace
 
+int ControlFlags(const ControlView& v) {
+  return (v.Visible ? kFlagVisible : 0) | (v.Enabled ? kFlagEnabled : 0) |
+         (v.IsDefault ? kFlagDefault : 0) | (v.ForeColor ? kFlagColoured : 0);
+}
+
 ControlView ViewOf(const Controls& c, std::string_view name) {
   if (const std::optional<ControlId> id = ControlFromName(name)) {
     const CommandButton& b = c.Button(*id);

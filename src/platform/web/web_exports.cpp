@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/web/control_view.h"
 #include "platform/web/running_app.h"
 #include "platform/web/spoken_view.h"
+#include "platform/web/ui_table_json.h"
 #include "session/flight_record.h"
 #include "taldrift/layout.h"
 
@@ -65,53 +67,10 @@ taldrift::WebApp* taldrift::RunningApp() { return app.get(); }
 
 extern "C" {
 
-// --- The design table ---------------------------------------------------------
+// --- The controls' table ---------------------------------------------------------
 
-EMSCRIPTEN_KEEPALIVE int taldrift_design_count() {
-  return static_cast<int>(taldrift::WindowDesign().size());
-}
-
-// field 0: the control's name; 1: its font family.
-EMSCRIPTEN_KEEPALIVE const char* taldrift_design_text(int index, int field) {
-  const taldrift::ControlDesign* row = Row(index);
-  if (row == nullptr) return Give("");
-  return Give(field == 0 ? row->Name : row->Font.Family);
-}
-
-// field 0: kind; 1: container; 2 to 5: left, top, width, height in twips;
-// 6: font size in points; 7: 1 when bold.
-EMSCRIPTEN_KEEPALIVE double taldrift_design_number(int index, int field) {
-  const taldrift::ControlDesign* row = Row(index);
-  if (row == nullptr) return 0;
-  switch (field) {
-    case 0:
-      return static_cast<int>(row->Kind);
-    case 1:
-      return static_cast<int>(row->Parent);
-    case 2:
-      return row->Left;
-    case 3:
-      return row->Top;
-    case 4:
-      return row->Width;
-    case 5:
-      return row->Height;
-    case 6:
-      return row->Font.Points;
-    case 7:
-      return row->Font.Bold ? 1 : 0;
-    default:
-      return 0;
-  }
-}
-
-// The ControlId of a button's row, -1 for any other control.
-EMSCRIPTEN_KEEPALIVE int taldrift_control_id(int index) {
-  const taldrift::ControlDesign* row = Row(index);
-  if (row == nullptr) return -1;
-  const std::optional<taldrift::ControlId> id = taldrift::ControlFromName(row->Name);
-  return id ? static_cast<int>(*id) : -1;
-}
+// The design rows and every control beyond them, as UiTableJson writes them.
+EMSCRIPTEN_KEEPALIVE const char* taldrift_ui_table() { return Give(taldrift::UiTableJson()); }
 
 EMSCRIPTEN_KEEPALIVE int taldrift_text_length() { return static_cast<int>(text.size()); }
 
@@ -163,12 +122,10 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_form_caption() {
   return Give(app != nullptr ? std::string_view(app->ShownForm().Ctl().Form.Caption) : "Taldrift");
 }
 
-// Bits: 1 visible, 2 enabled, 4 the default button, 8 has colours.
+// The bits of ControlFlags (control_view.h).
 EMSCRIPTEN_KEEPALIVE int taldrift_control_flags(int index) {
   const std::optional<ControlView> v = View(index);
-  if (!v) return 0;
-  return (v->Visible ? 1 : 0) | (v->Enabled ? 2 : 0) | (v->IsDefault ? 4 : 0) |
-         (v->ForeColor ? 8 : 0);
+  return v ? taldrift::ControlFlags(*v) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* taldrift_control_text(int index) {
@@ -176,27 +133,28 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_control_text(int index) {
   return Give(v ? v->Text : std::string_view());
 }
 
-// which 0: the fore colour, 1: the back colour, as 0xRRGGBB; -1 when it has none.
+// which: a ColourPart, the fore or the back colour, as 0xRRGGBB; -1 when it has none.
 EMSCRIPTEN_KEEPALIVE int taldrift_control_colour(int index, int which) {
   const std::optional<ControlView> v = View(index);
   if (!v) return -1;
-  const std::optional<taldrift::Colour>& c = which == 0 ? v->ForeColor : v->BackColor;
+  const std::optional<taldrift::Colour>& c =
+      which == static_cast<int>(taldrift::ColourPart::Fore) ? v->ForeColor : v->BackColor;
   return c ? RgbValue(*c) : -1;
 }
 
-// A picture's left, top, width or height (field 0 to 3), in millimetres.
+// A picture's left, top, width or height (field: a PlacePart), in millimetres.
 EMSCRIPTEN_KEEPALIVE double taldrift_control_place(int index, int field) {
   const std::optional<ControlView> v = View(index);
   if (!v || v->Place == nullptr) return 0;
   const taldrift::Picture& p = *v->Place;
-  switch (field) {
-    case 0:
+  switch (static_cast<taldrift::PlacePart>(field)) {
+    case taldrift::PlacePart::Left:
       return p.Left;
-    case 1:
+    case taldrift::PlacePart::Top:
       return p.Top;
-    case 2:
+    case taldrift::PlacePart::Width:
       return p.Width;
-    case 3:
+    case taldrift::PlacePart::Height:
       return p.Height;
     default:
       return 0;
@@ -218,38 +176,48 @@ EMSCRIPTEN_KEEPALIVE int taldrift_pixel_height() {
 }
 
 // The pixels changed since the last call (PageSurface::TakeChanged): the number
-// of rectangles, then left, top, width and height of each.
+// of rectangles, then left, top, width and height of each (control_view.h).
 EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty() {
+  using taldrift::PlacePart;
   // Room for the most rectangles there are, so that the list never grows.
-  changed.reserve(1 + 4 * taldrift::PageSurface::kMaxRects);
-  changed.assign(1, 0);
+  changed.reserve(taldrift::kChangedFirst +
+                  taldrift::kChangedPerRect * taldrift::PageSurface::kMaxRects);
+  changed.assign(taldrift::kChangedFirst, 0);
   if (app == nullptr) return changed.data();
   for (const taldrift::raster::PixelRect& r : app->Surface().TakeChanged()) {
-    changed.insert(changed.end(), {r.left, r.top, r.right - r.left, r.bottom - r.top});
-    ++changed[0];
+    std::int32_t rect[taldrift::kChangedPerRect] = {};
+    rect[static_cast<int>(PlacePart::Left)] = r.left;
+    rect[static_cast<int>(PlacePart::Top)] = r.top;
+    rect[static_cast<int>(PlacePart::Width)] = r.right - r.left;
+    rect[static_cast<int>(PlacePart::Height)] = r.bottom - r.top;
+    changed.insert(changed.end(), std::begin(rect), std::end(rect));
+    ++changed[taldrift::kChangedCount];
   }
   return changed.data();
 }
 
 // --- The aids ---------------------------------------------------------------------
 
-// which 0: the vectors, 1: true angles (which redraws the picture, as a resize
-// does), 2: the flight log.
+// which: an AidId (the switch's "which" in the controls' table). True angles
+// redraws the picture, as a resize does.
 EMSCRIPTEN_KEEPALIVE void taldrift_set_aid(int which, int on) {
   // True angles redraws the page's own flight, which a replay covers.
-  if (app == nullptr || (app->Replaying() && which == 1)) return;
+  if (app == nullptr ||
+      (app->Replaying() && which == static_cast<int>(taldrift::AidId::TrueAngles))) {
+    return;
+  }
   taldrift::FlightEvents& events = app->Events();
   // As in the desktop window, a switch that changes nothing is not sent.
   const taldrift::AidSwitches& aids = app->Form().Aids();
   const bool wanted = on != 0;
-  switch (which) {
-    case 0:
+  switch (static_cast<taldrift::AidId>(which)) {
+    case taldrift::AidId::Vectors:
       if (aids.Vectors != wanted) events.SetVectors(wanted);
       break;
-    case 1:
+    case taldrift::AidId::TrueAngles:
       if (aids.TrueAngles != wanted) events.SetTrueAngles(wanted);
       break;
-    case 2:
+    case taldrift::AidId::Log:
       if (aids.Log != wanted) events.SetLogShown(wanted);
       break;
     default:

@@ -1,6 +1,7 @@
 // The page front end of Taldrift. The game itself (Form1, the flight, the
 // drawing into a pixel buffer) runs in WebAssembly; this script builds the
-// window's controls as HTML elements from the game's design table, hands every
+// window's controls as HTML elements from the game's table of controls (one
+// JSON text, taldrift_ui_table, read at the start), hands every
 // click, key and resize to the game's handlers and, after each handler, shows
 // the controls' data on the elements and copies the changed part of the
 // picture to the canvas.
@@ -35,60 +36,15 @@ var TaldriftPage = (function () {
   // One inch is 1440 twips and 96 CSS pixels.
   const kTwipsPerCssPixel = 15;
   const kCssPixelsPerMillimetre = 96 / 25.4;
-  // Room a button keeps between its caption and its border, in CSS pixels, and
-  // the narrowest a caption is squeezed to before it is cut off, as on the
+  // The narrowest a caption is squeezed to before it is cut off, as on the
   // desktop.
-  const kButtonPadding = 6;
   const kMinStretch = 0.7;
-  const kEnterKey = 13;
-
-  // What taldrift_control_flags reports, bit by bit.
-  const kVisible = 1;
-  const kEnabled = 2;
-  const kDefault = 4;
-  const kColoured = 8;
-
-  const kKinds = ['Label', 'Button', 'TextBox', 'Frame', 'Picture'];
-  const kParents = [null, 'CopyrightFrame(0)', 'FrameWin'];
-  // Labels whose caption runs over several lines; every other caption is one line.
-  const kWrapped = new Set(['LabCopyright(6)', 'LabOver(0)']);
   const kFonts = {
     Sans: 'sans-serif',
     Arial: 'Arial, "Liberation Sans", Helvetica, sans-serif',
     Symbols: '"DejaVu Sans", "Noto Sans Symbols2", "Segoe UI Symbol", "Apple Symbols", sans-serif',
   };
 
-  // What a screen reader says for the controls whose caption does not say it.
-  const kAccessibleNames = {
-    'ButRotate(1)': 'Turn counter-clockwise',
-    'ButRotate(0)': 'Turn clockwise',
-    'ButAcc(0)': 'Coast',
-    'ButAcc(1)': 'Burn, 10 m/s\u00B2',
-    'ButRestart': 'Restart',
-    'ButExit': 'Exit',
-    'ButOk(1)': 'Help',
-    'ButOk(0)': 'Start Game',
-    'ButOver': 'OK, make my code',
-    'Help': 'Information',
-    'TextOver': 'Your name',
-    'ImgExplode': 'Explosion',
-    'CopyrightFrame(0)': 'Taldrift',
-    'FrameWin': 'Results',
-  };
-
-  // The aids' switches, in the top bar right of Exit where the design has
-  // nothing, in twips as the design; the font is Exit's. `which` is the number
-  // taldrift_set_aid takes.
-  const kAidTop = 135;
-  const kAidHeight = 270;
-  const kAidButtons = [
-    { name: 'AidVectors', caption: 'Vectors', title: 'Show the velocity triangle (F2)', key: 'F2',
-      left: 9600, width: 900, which: 0, field: 'vectors' },
-    { name: 'AidTrueAngles', caption: 'True angles', title: 'Show the page with true angles (F3)',
-      key: 'F3', left: 10560, width: 1200, which: 1, field: 'trueAngles' },
-    { name: 'AidLog', caption: 'Flight log', title: 'Open the flight log (F4)', key: 'F4',
-      left: 11820, width: 1080, which: 2, field: 'log' },
-  ];
   // The triangle's look, as on the desktop: arrows 2 CSS pixels wide, faint
   // parts thinner and translucent; the readout white on a dark box.
   const kArrowWidth = 2;
@@ -111,6 +67,13 @@ var TaldriftPage = (function () {
   const kPageEdge = '#464646';
 
   const asm = Module;
+  // The game's table of controls (see ui_table_json.h): the design rows, the
+  // aids' switches, the spoken names, the log's columns and buttons, the flag
+  // bits and the layout of the aid numbers, all by name.
+  let ui = null;
+  // The labels whose caption runs over several lines, from the table; every
+  // other caption is one line.
+  let wrapped = new Set();
   let form = null;
   let canvas = null;
   let context = null;
@@ -174,19 +137,6 @@ var TaldriftPage = (function () {
 
   // --- Building the window from the design table --------------------------
 
-  function Design(i) {
-    const name = ReadText(asm._taldrift_design_text(i, 0));
-    const family = ReadText(asm._taldrift_design_text(i, 1));
-    const n = (field) => asm._taldrift_design_number(i, field);
-    return {
-      name,
-      kind: kKinds[n(0)],
-      parent: kParents[n(1)],
-      left: n(2), top: n(3), width: n(4), height: n(5),
-      font: { family, points: n(6), bold: n(7) !== 0 },
-    };
-  }
-
   function CssPixels(twips) {
     return Math.round(twips / kTwipsPerCssPixel);
   }
@@ -204,7 +154,7 @@ var TaldriftPage = (function () {
     switch (d.kind) {
       case 'Label':
         element = document.createElement('div');
-        element.className = kWrapped.has(d.name) ? 'label wrapped' : 'label';
+        element.className = wrapped.has(d.name) ? 'label wrapped' : 'label';
         text = element.appendChild(document.createElement('span'));
         break;
       case 'Button':
@@ -243,13 +193,16 @@ var TaldriftPage = (function () {
         break;
     }
     element.dataset.name = d.name;
-    const spoken = kAccessibleNames[d.name];
+    const spoken = ui.spoken[d.name];
     if (spoken !== undefined) {
       if (d.kind === 'Picture') {
         element.alt = spoken;
       } else if (d.kind === 'Frame') {
         element.setAttribute('role', 'group');
         element.setAttribute('aria-label', spoken);
+      } else if (d.kind === 'Label') {
+        // A label says its caption; what it is comes as its description.
+        element.setAttribute('aria-description', spoken);
       } else {
         element.setAttribute('aria-label', spoken);
       }
@@ -266,11 +219,10 @@ var TaldriftPage = (function () {
   }
 
   function BuildControls() {
-    const count = asm._taldrift_design_count();
-    for (let i = 0; i < count; ++i) {
-      const c = MakeElement(Design(i));
+    for (let i = 0; i < ui.design.length; ++i) {
+      const c = MakeElement(ui.design[i]);
       c.index = i;
-      c.id = asm._taldrift_control_id(i);
+      c.id = c.design.id;
       controls.push(c);
       byName.set(c.design.name, c);
       const parent = c.design.parent ? byName.get(c.design.parent).element : form;
@@ -300,26 +252,27 @@ var TaldriftPage = (function () {
   }
 
   // A click on a switch leaves the focus where it was, as on the desktop; the
-  // keyboard has F2, F3 and F4, which type nothing, so the game never sees
-  // them. Tab reaches the switches too, right after Exit, so that a pupil
+  // keyboard has their keys, function keys, which type nothing, so the game
+  // never sees them. Tab reaches the switches too, right after Exit, so that a pupil
   // without function keys (or a screen reader's) can press them.
   function BuildAidButtons() {
     const exit = byName.get('ButExit');
+    const fontOf = byName.get(ui.aids.fontOf);
     let after = exit ? exit.element : null;
-    for (const d of kAidButtons) {
+    for (const d of ui.aids.switches) {
       const element = document.createElement('button');
       element.type = 'button';
       element.className = 'button aid';
       element.dataset.name = d.name;
-      element.title = d.title;
+      element.title = d.tooltip;
       element.setAttribute('aria-label', d.caption);
-      element.setAttribute('aria-description', d.title);
+      element.setAttribute('aria-description', d.tooltip);
       element.setAttribute('aria-keyshortcuts', d.key);
       element.setAttribute('aria-pressed', 'false');
       element.appendChild(document.createElement('span')).textContent = d.caption;
       element.style.width = CssPixels(d.width) + 'px';
-      element.style.height = CssPixels(kAidHeight) + 'px';
-      if (exit) ApplyFont(element, exit.design.font);
+      element.style.height = CssPixels(ui.aids.height) + 'px';
+      if (fontOf) ApplyFont(element, fontOf.design.font);
       element.addEventListener('mousedown', (event) => event.preventDefault());
       element.addEventListener('click', () => ToggleAid(d));
       if (after) after.after(element);
@@ -334,20 +287,21 @@ var TaldriftPage = (function () {
   // 768 CSS pixels wide), they go to a second row under Restart and Exit, so
   // that every one of them stays on screen.
   function PlaceAidButtons() {
-    const last = kAidButtons[kAidButtons.length - 1];
+    const switches = ui.aids.switches;
+    const last = switches[switches.length - 1];
     const rightEnd = CssPixels(last.left + last.width);
     const restart = byName.get('ButRestart');
-    const rowLeft = restart ? CssPixels(restart.design.left) : CssPixels(kAidButtons[0].left);
+    const rowLeft = restart ? CssPixels(restart.design.left) : CssPixels(switches[0].left);
     // Just below the first row, above the title panel; their touch targets
     // grow downwards only (class second-row), clear of the first row's.
-    const rowTop = CssPixels(kAidTop + kAidHeight) + 4;
+    const rowTop = CssPixels(ui.aids.top + ui.aids.height) + 4;
     const narrow = matchMedia('(max-width: ' + (rightEnd - 0.02) + 'px)');
     const place = () => {
       let left = rowLeft;
       for (const b of aidButtons) {
         const d = b.design;
         b.element.style.left = (narrow.matches ? left : CssPixels(d.left)) + 'px';
-        b.element.style.top = (narrow.matches ? rowTop : CssPixels(kAidTop)) + 'px';
+        b.element.style.top = (narrow.matches ? rowTop : CssPixels(ui.aids.top)) + 'px';
         b.element.classList.toggle('second-row', narrow.matches);
         left += CssPixels(d.width) + 4;
       }
@@ -380,7 +334,7 @@ var TaldriftPage = (function () {
 
   function FitCaption(c) {
     c.fitted = true;
-    if (c.text === null || c.design.kind === 'Frame' || kWrapped.has(c.design.name)) return;
+    if (c.text === null || c.design.kind === 'Frame' || wrapped.has(c.design.name)) return;
     if (c.element.closest('[hidden]') !== null) {
       c.fitted = false;
       return;
@@ -390,7 +344,7 @@ var TaldriftPage = (function () {
       // borders), which needs no layout.
       const style = getComputedStyle(c.element);
       c.room = parseFloat(style.width) - parseFloat(style.borderLeftWidth) -
-        parseFloat(style.borderRightWidth) - (c.design.kind === 'Button' ? kButtonPadding : 0);
+        parseFloat(style.borderRightWidth) - (c.design.kind === 'Button' ? ui.buttonPadding : 0);
     }
     const wide = CaptionWidth(c);
     const transform = c.room <= 0 || wide <= c.room || wide === 0 ? ''
@@ -434,19 +388,20 @@ var TaldriftPage = (function () {
         c.fitted = false;
       }
     }
-    if ((flags & kColoured) !== 0) {
-      const fore = Colour(asm._taldrift_control_colour(c.index, 0));
-      const back = Colour(asm._taldrift_control_colour(c.index, 1));
+    const bits = ui.flags;
+    if ((flags & bits.coloured) !== 0) {
+      const fore = Colour(asm._taldrift_control_colour(c.index, ui.colour.fore));
+      const back = Colour(asm._taldrift_control_colour(c.index, ui.colour.back));
       if (fore !== c.fore) element.style.color = c.fore = fore;
       if (back !== c.back) element.style.backgroundColor = c.back = back;
     }
     if (flags === c.flags) return;
     c.flags = flags;
-    SetShown(element, (flags & kVisible) !== 0);
+    SetShown(element, (flags & bits.visible) !== 0);
     if (kind === 'Button') {
-      const enabled = (flags & kEnabled) !== 0;
+      const enabled = (flags & bits.enabled) !== 0;
       if (element.disabled === enabled) element.disabled = !enabled;
-      element.classList.toggle('default', (flags & kDefault) !== 0);
+      element.classList.toggle('default', (flags & bits.default) !== 0);
     }
   }
 
@@ -464,10 +419,10 @@ var TaldriftPage = (function () {
   }
 
   function MirrorPicture(c) {
-    const mm = (field) => asm._taldrift_control_place(c.index, field);
+    const mm = (field) => asm._taldrift_control_place(c.index, ui.place[field]);
     const px = (field) => Math.round(mm(field) * kCssPixelsPerMillimetre) + 'px';
     const style = c.element.style;
-    const place = [px(0), px(1), px(2), px(3)];
+    const place = [px('left'), px('top'), px('width'), px('height')];
     if (style.left !== place[0]) style.left = place[0];
     if (style.top !== place[1]) style.top = place[1];
     if (style.width !== place[2]) style.width = place[2];
@@ -544,12 +499,15 @@ var TaldriftPage = (function () {
       lastCopy = { pixels: width * height, rects: 1 };
       return;
     }
-    const count = HEAP32[dirty];
-    for (let i = 0, at = dirty + 1; i < count; ++i, at += 4) {
-      const w = HEAP32[at + 2];
-      const h = HEAP32[at + 3];
+    // The list's layout and each rectangle's parts are the table's.
+    const list = ui.changed;
+    const part = ui.place;
+    const count = HEAP32[dirty + list.count];
+    for (let i = 0, at = dirty + list.first; i < count; ++i, at += list.perRect) {
+      const w = HEAP32[at + part.width];
+      const h = HEAP32[at + part.height];
       if (w <= 0 || h <= 0) continue;
-      context.putImageData(image, 0, 0, HEAP32[at], HEAP32[at + 1], w, h);
+      context.putImageData(image, 0, 0, HEAP32[at + part.left], HEAP32[at + part.top], w, h);
       lastCopy.pixels += w * h;
       lastCopy.rects += 1;
     }
@@ -701,7 +659,7 @@ var TaldriftPage = (function () {
     if (event.isComposing) return 0;
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
     if (!altGraph && (event.ctrlKey || event.metaKey || event.altKey)) return 0;
-    if (event.key === 'Enter') return kEnterKey;
+    if (event.key === 'Enter') return ui.enterKey;
     const chars = Array.from(event.key || '');
     return chars.length === 1 ? chars[0].codePointAt(0) : 0;
   }
@@ -727,7 +685,7 @@ var TaldriftPage = (function () {
     // button takes it (and that one is disabled whenever the game lets Enter
     // through); a browser would press any focused button. Enter in the name
     // box presses OK.
-    const enter = left === kEnterKey && running;
+    const enter = left === ui.enterKey && running;
     const enterOnButton = enter && event.target instanceof HTMLButtonElement;
     const enterOnName = enter && event.target === byName.get('TextOver').element;
     if (left === 0 || !running || enterOnButton || enterOnName) {
@@ -741,7 +699,7 @@ var TaldriftPage = (function () {
 
   function AidOfKey(event) {
     if (event.ctrlKey || event.metaKey || event.altKey || event.shiftKey) return null;
-    return kAidButtons.find((d) => d.key === event.key) || null;
+    return ui.aids.switches.find((d) => d.key === event.key) || null;
   }
 
   function ToggleAid(d) {
@@ -752,21 +710,26 @@ var TaldriftPage = (function () {
   }
 
   // The switches and the readout from their JSON; the geometry from the
-  // numbers taldrift_aid_numbers leaves in memory (see aid_view.h).
+  // numbers taldrift_aid_numbers leaves in memory, each part at the offset
+  // the table of controls names (see aid_view.h).
   function ReadAids() {
     aids = JSON.parse(ReadText(asm._taldrift_aids()));
     const at = asm._taldrift_aid_numbers() >> 3;
+    const layout = ui.aidNumbers;
     const n = (i) => HEAPF64[at + i];
-    aids.page = [n(0), n(1), n(2), n(3)];
-    aids.readoutAt = [n(4), n(5), n(6), n(7)];
+    const four = (i) => [n(i), n(i + 1), n(i + 2), n(i + 3)];
+    aids.page = four(layout.page);
+    aids.readoutAt = four(layout.readout);
     aids.segments = [];
-    let i = 9;
+    let i = layout.header;
+    const part = layout.segment;
     const segments = (count, into) => {
-      for (let k = 0; k < count; ++k, i += 6) {
-        into.push([n(i), n(i + 1), n(i + 2), n(i + 3), Colour(n(i + 4)), n(i + 5) !== 0]);
+      for (let k = 0; k < count; ++k, i += layout.perSegment) {
+        into.push([n(i + part.from), n(i + part.from + 1), n(i + part.to), n(i + part.to + 1),
+                   Colour(n(i + part.colour)), n(i + part.faint) !== 0]);
       }
     };
-    segments(n(8), aids.segments);
+    segments(n(layout.segmentCount), aids.segments);
     // The velocity diagram, while it is shown: its fields by the names the
     // JSON lists, then its segments, labels and legend, their texts the JSON's.
     const texts = aids.diagram;
@@ -775,12 +738,15 @@ var TaldriftPage = (function () {
     const d = { segments: [], labels: [], legend: [] };
     for (const name of texts.fields) d[name] = n(i++);
     segments(n(i++), d.segments);
-    for (let k = 0, count = n(i++); k < count; ++k, i += 5) {
-      d.labels.push({ x: n(i), y: n(i + 1), alignX: n(i + 2), alignY: n(i + 3),
-        colour: Colour(n(i + 4)), text: texts.labels[k] });
+    const label = layout.label;
+    for (let k = 0, count = n(i++); k < count; ++k, i += layout.perLabel) {
+      d.labels.push({ x: n(i + label.x), y: n(i + label.y), alignX: n(i + label.alignX),
+        alignY: n(i + label.alignY), colour: Colour(n(i + label.colour)), text: texts.labels[k] });
     }
-    for (let k = 0, count = n(i++); k < count; ++k, i += 2) {
-      d.legend.push({ colour: Colour(n(i)), faint: n(i + 1) !== 0, text: texts.legend[k] });
+    const entry = layout.legend;
+    for (let k = 0, count = n(i++); k < count; ++k, i += layout.perLegend) {
+      d.legend.push({ colour: Colour(n(i + entry.colour)), faint: n(i + entry.faint) !== 0,
+        text: texts.legend[k] });
     }
     aids.diagram = d;
   }
@@ -1048,9 +1014,12 @@ var TaldriftPage = (function () {
   const kBodyBlock = 64;
   let logTable = null;  // { scroll, body, top, bottom, pool, headHeight, follow, shown }
 
-  // Decimals show 3 places, the full value on hover (and in the CSV).
-  function ShortCell(text) {
-    return /[.e]/.test(text) && Number.isFinite(Number(text)) ? Number(text).toFixed(3) : text;
+  // A cell as the table shows it: rounded to its column's decimals on screen,
+  // the full value on hover (and in the CSV).
+  function ShortCell(column, text) {
+    const decimals = ui.log.columns[column].decimals;
+    const value = Number(text);
+    return decimals > 0 && text !== '' && Number.isFinite(value) ? value.toFixed(decimals) : text;
   }
 
   function BuildTable(columns) {
@@ -1115,6 +1084,7 @@ var TaldriftPage = (function () {
       for (let c = 0; c < t.columns; ++c) {
         const td = tr.appendChild(document.createElement('td'));
         td.setAttribute('role', 'cell');
+        if (ui.log.columns[c].word) td.className = 'word';
         td.style.width = t.table.tHead.rows[0].cells[c].style.width;
         // A cell keeps its one text node: changing the node's text is laid
         // out again, where a new node would be styled first.
@@ -1142,7 +1112,7 @@ var TaldriftPage = (function () {
       // Only the cells whose text changed are touched: the last entry's
       // command, or a row taken over by a new entry.
       logRows[i].forEach((cell, c) => {
-        const short = ShortCell(cell);
+        const short = ShortCell(c, cell);
         const text = tr.cellTexts[c];
         if (text.data !== short) text.data = short;
         const title = short !== cell ? cell : '';
@@ -1235,15 +1205,23 @@ var TaldriftPage = (function () {
   // their shape when the plot is stretched.
   const kPlotWidth = 400;
   const kPlotHeight = 150;
-  const kMetresPerUnit = 20;
-  const kSeries = [
-    { name: 'speed', value: (r) => Number(r[5]) },
-    { name: 'vx', value: (r) => Number(r[3]) * kMetresPerUnit },
-    { name: 'vy', value: (r) => Number(r[4]) * kMetresPerUnit },
-  ];
-  let plot = null;  // { data, axis, lines, points, low, high, flight, ticks }
+  let plot = null;  // { data, axis, lines, points, low, high, flight, ticks, second, series }
+
+  // The index of the log's column with this name in the table of controls.
+  function LogColumn(name) {
+    return ui.log.columns.findIndex((c) => c.name === name);
+  }
 
   function BuildPlot() {
+    const perUnit = ui.log.metresPerUnit;
+    const speed = LogColumn('Speed');
+    const vx = LogColumn('vx');
+    const vy = LogColumn('vy');
+    const series = [
+      { name: 'speed', value: (r) => Number(r[speed]) },
+      { name: 'vx', value: (r) => Number(r[vx]) * perUnit },
+      { name: 'vy', value: (r) => Number(r[vy]) * perUnit },
+    ];
     const svg = document.getElementById('log-plot');
     const ns = 'http://www.w3.org/2000/svg';
     const grid = svg.appendChild(document.createElementNS(ns, 'g'));
@@ -1253,13 +1231,14 @@ var TaldriftPage = (function () {
     axis.setAttribute('x1', '0');
     axis.setAttribute('x2', String(kPlotWidth));
     const data = svg.appendChild(document.createElementNS(ns, 'g'));
-    const lines = kSeries.map((series) => {
+    const lines = series.map((one) => {
       const line = data.appendChild(document.createElementNS(ns, 'polyline'));
-      line.setAttribute('class', series.name);
-      line.dataset.series = series.name;
+      line.setAttribute('class', one.name);
+      line.dataset.series = one.name;
       return line;
     });
-    plot = { svg, ns, grid, data, axis, lines, points: 0, low: 0, high: 1, flight: -1, ticks: '' };
+    plot = { svg, ns, grid, data, axis, lines, points: 0, low: 0, high: 1, flight: -1, ticks: '',
+             second: LogColumn('Second'), series };
   }
 
   // Round steps for an axis: 1, 2 or 5 times a power of ten, about `parts`
@@ -1330,12 +1309,12 @@ var TaldriftPage = (function () {
     }
     for (; plot.points < logRows.length; ++plot.points) {
       const r = logRows[plot.points];
-      kSeries.forEach((series, k) => {
+      plot.series.forEach((series, k) => {
         const v = series.value(r);
         plot.low = Math.min(plot.low, v);
         plot.high = Math.max(plot.high, v);
         const point = plot.svg.createSVGPoint();
-        point.x = Number(r[0]);
+        point.x = Number(r[plot.second]);
         point.y = -v;
         plot.lines[k].points.appendItem(point);
       });
@@ -1473,28 +1452,38 @@ var TaldriftPage = (function () {
   function BuildLog() {
     BuildPlot();
     const head = document.querySelector('#log-table thead tr');
-    const header = ReadText(asm._taldrift_log_csv()).split('\n')[0].split(',');
     head.setAttribute('aria-rowindex', '1');
-    for (const name of header) {
+    for (const column of ui.log.columns) {
       const th = head.appendChild(document.createElement('th'));
       th.scope = 'col';
-      th.textContent = name;
+      th.textContent = column.heading;
+      if (column.word) th.className = 'word';
       // Wide enough for the longest word of the header and a value of 3
       // decimals; a header wraps at its spaces.
-      const word = Math.max(...name.split(' ').map((w) => w.length));
+      const word = Math.max(...column.heading.split(' ').map((w) => w.length));
       th.style.width = Math.max(word, 8) + 1 + 'ch';
     }
-    BuildTable(header.length);
+    BuildTable(ui.log.columns.length);
     WatchLogPlace();
-    document.getElementById('log-export').addEventListener('click', ExportLog);
-    document.getElementById('log-close').addEventListener('click', () => {
-      if (running) Run(() => asm._taldrift_set_aid(2, 0));
-    });
     const panel = LogWindow();
+    for (const b of ui.log.buttons) {
+      const element = panel.querySelector(`[data-name="${b.name}"]`);
+      element.textContent = b.caption;
+      element.setAttribute('aria-label', b.spoken);
+      if (b.description !== '') element.setAttribute('aria-description', b.description);
+    }
+    panel.querySelector('#log-legend .units').textContent =
+      '(the table: world units, 1 unit = ' + ui.log.metresPerUnit + ' m)';
+    const logSwitch = ui.aids.switches.find((d) => d.field === 'log');
+    const close = () => {
+      if (running) Run(() => asm._taldrift_set_aid(logSwitch.which, 0));
+    };
+    document.getElementById('log-export').addEventListener('click', ExportLog);
+    document.getElementById('log-close').addEventListener('click', close);
     panel.addEventListener('keydown', (event) => {
       if (event.key === 'Escape' && running) {
         event.preventDefault();
-        Run(() => asm._taldrift_set_aid(2, 0));
+        close();
       }
     });
     // Where the focus came from when it entered the panel, to go back to.
@@ -1584,7 +1573,7 @@ var TaldriftPage = (function () {
     records.open.setAttribute('aria-keyshortcuts', 'Control+O');
     const exit = byName.get('ButExit');
     records.open.style.width = CssPixels(kOpenWidth) + 'px';
-    records.open.style.height = CssPixels(kAidHeight) + 'px';
+    records.open.style.height = CssPixels(ui.aids.height) + 'px';
     if (exit) ApplyFont(records.open, exit.design.font);
     PlaceOpenButton();
     records.picker = document.body.appendChild(document.createElement('input'));
@@ -1646,8 +1635,8 @@ var TaldriftPage = (function () {
       const second = narrow.matches && restart !== undefined;
       const left = second ? CssPixels(restart.design.left) - 4 - width : CssPixels(kOpenLeft);
       records.open.style.left = left + 'px';
-      records.open.style.top = CssPixels(second ? kAidTop + kAidHeight : kAidTop) + (second ? 4 : 0) +
-                               'px';
+      records.open.style.top =
+        CssPixels(second ? ui.aids.top + ui.aids.height : ui.aids.top) + (second ? 4 : 0) + 'px';
       records.open.classList.toggle('second-row', second);
     };
     place();
@@ -2490,6 +2479,8 @@ var TaldriftPage = (function () {
     canvas = document.getElementById('picture');
     context = canvas.getContext('2d', { alpha: false });
     aidCanvas = document.getElementById('aids');
+    ui = JSON.parse(ReadText(asm._taldrift_ui_table()));
+    wrapped = new Set(ui.wrapped);
     BuildControls();
     WatchSize();
     WatchHelp();
