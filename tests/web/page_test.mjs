@@ -199,10 +199,12 @@ describe('device pixels', () => {
   ];
   for (const { ratio, white, green } of cases) {
     test(`ratio ${ratio}: the canvas and the pens in device pixels, nothing blended`, async () => {
-      const one = await OpenPage(browser, { width: 640, height: 400 });
+      // The same start for both, so that the ship covers the same of the course.
+      const hook = { random: [0.1, 0.1] };
+      const one = await OpenPage(browser, { width: 640, height: 400, hook });
       const base = await Scan(one.page);
       await Closed(one);
-      const opened = await OpenPage(browser, { width: 640, height: 400, ratio });
+      const opened = await OpenPage(browser, { width: 640, height: 400, ratio, hook });
       const scan = await Scan(opened.page);
       assert.equal(scan.width, Math.round(640 * ratio));
       assert.equal(scan.height, Math.round(400 * ratio));
@@ -220,7 +222,9 @@ describe('device pixels', () => {
 describe('keys', () => {
   test('A, S, K and L fly from the title; Enter is discarded while flying; held keys repeat',
        async () => {
-    const opened = await OpenPage(browser);
+    // A start of its own, so that fifteen seconds of flight end in no crash
+    // (a start from the clock met an obstacle now and then).
+    const opened = await OpenPage(browser, { hook: { random: [0.1, 0.1] } });
     const { page } = opened;
     await page.keyboard.press('s');
     assert.equal((await Control(page, 'LabTime')).text, 'Time: 1s');
