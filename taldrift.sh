@@ -265,7 +265,7 @@ run_page_tests() {
   TALDRIFT_PAGE="$PAGE" TALDRIFT_TEST_PAGE="$TEST_PAGE" \
     TALDRIFT_CHECK=build/src/platform/headless/taldrift-check \
     TALDRIFT_REPLAY=build/src/platform/headless/taldrift-replay \
-    node --test-reporter=dot --test-reporter-destination=stdout \
+    node --test --test-reporter=dot --test-reporter-destination=stdout \
     --test-reporter=tap --test-reporter-destination="$WORK/page.tap" tests/web/*_test.mjs \
     || status=1
   # The dot reporter keeps the log short; a failure is shown whole from the TAP file.
