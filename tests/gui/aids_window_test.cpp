@@ -171,7 +171,8 @@ TEST_F(AidsWindowTest, NoAidIsPaintedOverAReplay) {
 TEST_F(AidsWindowTest, TrueAnglesCentreThePageAndOffRestoresTheOriginalPicture) {
   // Wider than the page's proportions (start-up set the window's own height).
   window_->resize(1000, 560);
-  QTRY_COMPARE(window_->size(), QSize(1000, 560));
+  // QTRY_COMPARE would not fail a GoogleTest test; waiting and asserting does.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window_->size() == QSize(1000, 560); }));
   Key('a');
   Key('a');
   window_->Form().Form_Paint();  // the full redraw the switch will also do
