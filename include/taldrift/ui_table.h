@@ -61,6 +61,22 @@ struct LogButtonRow {
   std::string_view description;
 };
 
+// The buttons of the flight files and of a replay, beside the design, in
+// the order of their rows: Save flight... and Copy code under the results
+// panel, Open flight... (the page's top bar; the desktop's action of the same
+// caption), and the replay's bar.
+enum class FileButton { Save, Copy, Open, First, Back, Play, Forward, Last, Leave };
+
+struct FileButtonRow {
+  FileButton id;
+  // "SaveFlight": the name of the widget.
+  std::string_view name;
+  std::string_view caption;
+  // The tooltip, which a screen reader also reads as the button's name on
+  // the replay's bar.
+  std::string_view tooltip;
+};
+
 struct UiTable {
   // The switches' top and height in twips, and the design row whose font they use.
   int aidTop;
@@ -70,6 +86,12 @@ struct UiTable {
   std::array<SpokenName, 20> spoken;
   std::array<LogColumn, 10> logColumns;
   std::array<LogButtonRow, 2> logButtons;
+  std::array<FileButtonRow, 9> fileButtons;
+  // The Play button's caption while the replay plays.
+  std::string_view pauseCaption;
+  // What a screen reader says for the replay bar's slider and position.
+  std::string_view replaySlider;
+  std::string_view replayPosition;
   // The labels whose caption runs over several lines, from the top left;
   // every other caption is one line, narrowed to fit.
   std::array<std::string_view, 2> wrapped;
@@ -130,6 +152,22 @@ inline constexpr UiTable kUiTable{
          "Save the whole flight log as a CSV file"},
         {LogButton::Close, "CloseLog", "Close", "Close the flight log", ""},
     }},
+    {{
+        {FileButton::Save, "SaveFlight", "Save flight...",
+         "Save this flight to a file that can be handed in (Ctrl+S)"},
+        {FileButton::Copy, "CopyCode", "Copy code", "Put the result code on the clipboard"},
+        {FileButton::Open, "OpenFlight", "Open flight...",
+         "Show a saved flight again, or check several (Ctrl+O)"},
+        {FileButton::First, "ReplayFirst", "|<", "The start"},
+        {FileButton::Back, "ReplayBack", "<", "One second back"},
+        {FileButton::Play, "ReplayPlay", "Play", "Play or pause"},
+        {FileButton::Forward, "ReplayForward", ">", "One second on"},
+        {FileButton::Last, "ReplayLast", ">|", "The end"},
+        {FileButton::Leave, "ReplayLeave", "Leave replay", "Back to a new flight of your own"},
+    }},
+    "Pause",
+    "Second of the replay",
+    "Position in the replay",
     {"LabCopyright(6)", "LabOver(0)"},
     6,
 };
@@ -140,6 +178,10 @@ constexpr const AidSwitchRow& AidSwitchOf(AidId id) {
 
 constexpr const LogButtonRow& LogButtonOf(LogButton id) {
   return kUiTable.logButtons[static_cast<std::size_t>(id)];
+}
+
+constexpr const FileButtonRow& FileButtonOf(FileButton id) {
+  return kUiTable.fileButtons[static_cast<std::size_t>(id)];
 }
 
 // What a screen reader says for the control; empty when the table names none.

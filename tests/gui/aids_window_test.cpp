@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QFile>
@@ -27,6 +28,8 @@
 #include "platform/qt/log_window.h"
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_conversions.h"
+#include "platform/qt/replay_bar.h"
+#include "platform/qt/result_actions.h"
 #include "taldrift/layout.h"
 #include "taldrift/ui_table.h"
 #include "taldrift/velocity_diagram.h"
@@ -300,6 +303,26 @@ TEST_F(AidsWindowTest, TheWidgetsFollowTheTableOfControls) {
     const std::string said = w->accessibleName().toStdString();
     EXPECT_TRUE(said == s.spoken || said.rfind(std::string(s.spoken) + ": ", 0) == 0)
         << s.control << ": " << said;
+  }
+
+  // The flight files' buttons and the replay bar's, as the table has them.
+  ReplayBar bar;
+  ResultActions actions;
+  for (const FileButtonRow& row : kUiTable.fileButtons) {
+    const QString name = ToQString(row.name);
+    if (row.id == FileButton::Open) {
+      // On the desktop, an action of the window (Ctrl+O and the context menu).
+      const auto* open = window_->findChild<QAction*>(QStringLiteral("OpenFlightAction"));
+      ASSERT_NE(open, nullptr);
+      EXPECT_EQ(open->text(), ToQString(row.caption));
+      continue;
+    }
+    const bool strip = row.id == FileButton::Save || row.id == FileButton::Copy;
+    const auto* b =
+        strip ? actions.findChild<QPushButton*>(name) : bar.findChild<QPushButton*>(name);
+    ASSERT_NE(b, nullptr) << row.name;
+    EXPECT_EQ(b->text(), ToQString(row.caption));
+    EXPECT_EQ(b->toolTip(), ToQString(row.tooltip));
   }
 
   Key('a');

@@ -1071,7 +1071,8 @@ describe('the table of controls', () => {
       key: d.key, ...Place(d.left, table.aids.top, d.width, table.aids.height),
     }));
     return { design, spoken: table.spoken, switches,
-             headings: table.log.columns.map((c) => c.heading), logButtons: table.log.buttons };
+             headings: table.log.columns.map((c) => c.heading), logButtons: table.log.buttons,
+             fileButtons: [...table.files.buttons].sort((a, b) => a.name.localeCompare(b.name)) };
   }
 
   // What the page shows, read from its elements.
@@ -1104,7 +1105,12 @@ describe('the table of controls', () => {
       name: e.dataset.name, caption: e.textContent, spoken: e.getAttribute('aria-label'),
       description: e.getAttribute('aria-description') ?? '',
     }));
-    return { design, spoken, switches, headings, logButtons };
+    // The flight files' and the replay bar's buttons, by the table's names.
+    const fileButtons = [...document.querySelectorAll('button.record[data-name]')]
+      .filter((e) => /^(SaveFlight|CopyCode|OpenFlight|Replay)/.test(e.dataset.name))
+      .map((e) => ({ name: e.dataset.name, caption: e.textContent, tooltip: e.title }))
+      .sort((a, b) => a.name.localeCompare(b.name));
+    return { design, spoken, switches, headings, logButtons, fileButtons };
   });
 
   // The aids as the game holds them.

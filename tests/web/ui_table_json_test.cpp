@@ -67,6 +67,11 @@ TEST(UiTableJson, HoldsEveryControlSwitchNameAndColumnByName) {
   for (const LogButtonRow& b : kUiTable.logButtons) {
     EXPECT_NE(json.find(Quoted(b.name)), std::string::npos) << b.name;
   }
+  for (const FileButtonRow& b : kUiTable.fileButtons) {
+    for (std::string_view fact : {b.name, b.caption, b.tooltip}) {
+      EXPECT_NE(json.find(Quoted(fact)), std::string::npos) << fact;
+    }
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "session/flight_record.h"
 #include "session/json_text.h"
 #include "session/replay_session.h"
+#include "taldrift/ui_table.h"
 
 namespace taldrift {
 
@@ -71,10 +72,10 @@ void MainWindow::ShowNote(const QString& text) {
 }
 
 void MainWindow::BuildFlightFiles() {
-  save_action_ = new QAction(tr("Save flight..."), this);
+  save_action_ = new QAction(ToQString(FileButtonOf(FileButton::Save).caption), this);
   save_action_->setObjectName(QStringLiteral("SaveFlightAction"));
   save_action_->setShortcut(QKeySequence::Save);
-  open_action_ = new QAction(tr("Open flight..."), this);
+  open_action_ = new QAction(ToQString(FileButtonOf(FileButton::Open).caption), this);
   open_action_->setObjectName(QStringLiteral("OpenFlightAction"));
   open_action_->setShortcut(QKeySequence::Open);
   // Both also on the window's context menu.

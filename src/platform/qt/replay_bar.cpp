@@ -6,6 +6,9 @@
 #include <QSizePolicy>
 #include <QSlider>
 
+#include "platform/qt/qt_conversions.h"
+#include "taldrift/ui_table.h"
+
 namespace taldrift {
 
 namespace {
@@ -15,11 +18,12 @@ constexpr int kPlayIntervalMs = 250;
 // The bar's colour: a warning amber, unlike anything of the game.
 constexpr QRgb kBarColour = qRgb(255, 200, 60);
 
-QPushButton* Button(const QString& text, const QString& name, const QString& tip, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setToolTip(tip);
-  button->setAccessibleName(tip);
+QPushButton* Button(FileButton id, QWidget* parent) {
+  const FileButtonRow& row = FileButtonOf(id);
+  auto* button = new QPushButton(ToQString(row.caption), parent);
+  button->setObjectName(ToQString(row.name));
+  button->setToolTip(ToQString(row.tooltip));
+  button->setAccessibleName(ToQString(row.tooltip));
   button->setFocusPolicy(Qt::NoFocus);
   button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return button;
@@ -47,21 +51,19 @@ ReplayBar::ReplayBar(QWidget* parent) : QFrame(parent) {
   QFont bold = mark_->font();
   bold.setBold(true);
   mark_->setFont(bold);
-  first_ = Button(QStringLiteral("|<"), QStringLiteral("ReplayFirst"), tr("The start"), this);
-  back_ = Button(QStringLiteral("<"), QStringLiteral("ReplayBack"), tr("One second back"), this);
-  play_ = Button(tr("Play"), QStringLiteral("ReplayPlay"), tr("Play or pause"), this);
-  forward_ =
-      Button(QStringLiteral(">"), QStringLiteral("ReplayForward"), tr("One second on"), this);
-  last_ = Button(QStringLiteral(">|"), QStringLiteral("ReplayLast"), tr("The end"), this);
+  first_ = Button(FileButton::First, this);
+  back_ = Button(FileButton::Back, this);
+  play_ = Button(FileButton::Play, this);
+  forward_ = Button(FileButton::Forward, this);
+  last_ = Button(FileButton::Last, this);
   slider_ = new QSlider(Qt::Horizontal, this);
   slider_->setObjectName(QStringLiteral("ReplaySlider"));
   slider_->setFocusPolicy(Qt::NoFocus);
-  slider_->setAccessibleName(tr("Second of the replay"));
+  slider_->setAccessibleName(ToQString(kUiTable.replaySlider));
   where_ = new QLabel(this);
   where_->setObjectName(QStringLiteral("ReplayWhere"));
-  where_->setAccessibleName(tr("Position in the replay"));
-  leave_ = Button(tr("Leave replay"), QStringLiteral("ReplayLeave"),
-                  tr("Back to a new flight of your own"), this);
+  where_->setAccessibleName(ToQString(kUiTable.replayPosition));
+  leave_ = Button(FileButton::Leave, this);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 3, 6, 3);
@@ -121,7 +123,7 @@ void ReplayBar::Show(int index) {
 
 void ReplayBar::Pause() {
   play_timer_.stop();
-  play_->setText(tr("Play"));
+  play_->setText(ToQString(FileButtonOf(FileButton::Play).caption));
 }
 
 void ReplayBar::Step(int by) { emit SeekRequested(index_ + by); }
@@ -133,7 +135,7 @@ void ReplayBar::TogglePlay() {
   }
   // From the end, playing starts again at the beginning.
   if (index_ + 1 >= count_) emit SeekRequested(0);
-  play_->setText(tr("Pause"));
+  play_->setText(ToQString(kUiTable.pauseCaption));
   play_timer_.start();
 }
 

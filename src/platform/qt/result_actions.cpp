@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "platform/qt/qt_conversions.h"
+#include "taldrift/ui_table.h"
+
 namespace taldrift {
 
 ResultActions::ResultActions(QWidget* parent) : QFrame(parent) {
@@ -10,12 +13,15 @@ ResultActions::ResultActions(QWidget* parent) : QFrame(parent) {
   setFrameShape(QFrame::Panel);
   setFrameShadow(QFrame::Raised);
   setAutoFillBackground(true);
-  save_ = new QPushButton(tr("Save flight..."), this);
-  save_->setObjectName(QStringLiteral("SaveFlight"));
-  save_->setToolTip(tr("Save this flight to a file that can be handed in (Ctrl+S)"));
-  copy_ = new QPushButton(tr("Copy code"), this);
-  copy_->setObjectName(QStringLiteral("CopyCode"));
-  copy_->setToolTip(tr("Put the result code on the clipboard"));
+  const auto make = [this](FileButton id) {
+    const FileButtonRow& row = FileButtonOf(id);
+    auto* button = new QPushButton(ToQString(row.caption), this);
+    button->setObjectName(ToQString(row.name));
+    button->setToolTip(ToQString(row.tooltip));
+    return button;
+  };
+  save_ = make(FileButton::Save);
+  copy_ = make(FileButton::Copy);
   for (QPushButton* b : {save_, copy_}) {
     b->setFocusPolicy(Qt::NoFocus);
     b->setAccessibleName(b->text().remove(QStringLiteral("...")));

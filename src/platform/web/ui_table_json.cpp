@@ -168,6 +168,19 @@ void AppendLog(std::string& out) {
   });
 }
 
+void AppendFiles(std::string& out) {
+  Object(out, "files", [&out] {
+    Objects(out, "buttons", kUiTable.fileButtons, [&out](const FileButtonRow& b) {
+      Member(out, "name", b.name);
+      Member(out, "caption", b.caption);
+      Member(out, "tooltip", b.tooltip);
+    });
+    Member(out, "pause", kUiTable.pauseCaption);
+    Member(out, "slider", kUiTable.replaySlider);
+    Member(out, "position", kUiTable.replayPosition);
+  });
+}
+
 }  // namespace
 
 std::string UiTableJson() {
@@ -208,6 +221,7 @@ std::string UiTableJson() {
     for (const SpokenName& s : kUiTable.spoken) Member(out, s.control, s.spoken);
   });
   AppendLog(out);
+  AppendFiles(out);
   Object(out, "aidNumbers", [&out] {
     Member(out, "page", kAidPage);
     Member(out, "readout", kAidReadout);

@@ -1541,6 +1541,17 @@ var TaldriftPage = (function () {
     return e;
   }
 
+  // The row of the table of controls that describes a file or replay button.
+  function FileRow(name) {
+    return ui.files.buttons.find((b) => b.name === name);
+  }
+
+  // A file or replay button as the table of controls describes it.
+  function FileButton(name, onClick) {
+    const row = FileRow(name);
+    return RecordButton(row.name, row.caption, row.tooltip, onClick);
+  }
+
   function RecordButton(name, caption, title, onClick) {
     const b = RecordElement('button', 'button record', undefined);
     b.type = 'button';
@@ -1556,20 +1567,15 @@ var TaldriftPage = (function () {
     // never take the focus, as on the desktop (the keyboard has Ctrl+S).
     records.strip = form.appendChild(RecordElement('div', 'record-strip'));
     records.strip.hidden = true;
-    records.save = records.strip.appendChild(RecordButton(
-      'SaveFlight', 'Save flight...', 'Save this flight to a file that can be handed in (Ctrl+S)',
-      () => SaveFlight()));
-    records.copy = records.strip.appendChild(RecordButton(
-      'CopyCode', 'Copy code', 'Put the result code on the clipboard', () => CopyCode()));
+    records.save = records.strip.appendChild(FileButton('SaveFlight', () => SaveFlight()));
+    records.copy = records.strip.appendChild(FileButton('CopyCode', () => CopyCode()));
     for (const b of [records.save, records.copy]) {
       b.tabIndex = -1;
       b.setAttribute('aria-label', b.textContent.replace('...', ''));
     }
-    records.open = form.appendChild(RecordButton(
-      'OpenFlight', 'Open flight...', 'Show a saved flight again, or check several (Ctrl+O)',
-      () => OpenFlightAsked()));
+    records.open = form.appendChild(FileButton('OpenFlight', () => OpenFlightAsked()));
     records.open.tabIndex = -1;
-    records.open.setAttribute('aria-label', 'Open flight...');
+    records.open.setAttribute('aria-label', records.open.textContent);
     records.open.setAttribute('aria-keyshortcuts', 'Control+O');
     const exit = byName.get('ButExit');
     records.open.style.width = CssPixels(kOpenWidth) + 'px';
@@ -1821,28 +1827,27 @@ var TaldriftPage = (function () {
     bar.hidden = true;
     const part = (tag, cls, text) => bar.appendChild(RecordElement(tag, cls, text));
     const mark = part('span', 'replay-mark');
-    const button = (name, caption, tip, onClick) => {
-      const b = bar.appendChild(RecordButton(name, caption, tip, onClick));
-      b.setAttribute('aria-label', tip);
+    const button = (name, onClick) => {
+      const b = bar.appendChild(FileButton(name, onClick));
+      b.setAttribute('aria-label', b.title);
       return b;
     };
-    const first = button('ReplayFirst', '|<', 'The start', () => SeekReplay(0));
-    const back = button('ReplayBack', '<', 'One second back', () => SeekReplay(records.index - 1));
-    const play = button('ReplayPlay', 'Play', 'Play or pause', () => TogglePlay());
-    const forward = button('ReplayForward', '>', 'One second on', () => SeekReplay(records.index + 1));
-    const last = button('ReplayLast', '>|', 'The end', () => SeekReplay(records.count - 1));
+    const first = button('ReplayFirst', () => SeekReplay(0));
+    const back = button('ReplayBack', () => SeekReplay(records.index - 1));
+    const play = button('ReplayPlay', () => TogglePlay());
+    const forward = button('ReplayForward', () => SeekReplay(records.index + 1));
+    const last = button('ReplayLast', () => SeekReplay(records.count - 1));
     const slider = part('input', 'replay-slider');
     slider.type = 'range';
     slider.min = '0';
     slider.step = '1';
-    slider.setAttribute('aria-label', 'Second of the replay');
+    slider.setAttribute('aria-label', ui.files.slider);
     slider.addEventListener('input', () => SeekReplay(Number(slider.value)));
     const where = part('span', 'replay-where');
-    where.setAttribute('aria-label', 'Position in the replay');
+    where.setAttribute('aria-label', ui.files.position);
     where.setAttribute('aria-live', 'off');
-    const leave = button('ReplayLeave', 'Leave replay', 'Back to a new flight of your own',
-                         () => LeaveReplay());
-    leave.setAttribute('aria-label', 'Leave replay');
+    const leave = button('ReplayLeave', () => LeaveReplay());
+    leave.setAttribute('aria-label', leave.textContent);
     records.bar = bar;
     records.barParts = { mark, first, back, play, forward, last, slider, where, leave };
   }
@@ -1878,7 +1883,7 @@ var TaldriftPage = (function () {
   function PauseReplay() {
     if (records.playTimer !== 0) clearInterval(records.playTimer);
     records.playTimer = 0;
-    if (records.barParts) records.barParts.play.firstChild.textContent = 'Play';
+    if (records.barParts) records.barParts.play.firstChild.textContent = FileRow('ReplayPlay').caption;
   }
 
   function TogglePlay() {
@@ -1888,7 +1893,7 @@ var TaldriftPage = (function () {
     }
     // From the end, playing starts again at the beginning.
     if (records.index + 1 >= records.count) SeekReplay(0);
-    records.barParts.play.firstChild.textContent = 'Pause';
+    records.barParts.play.firstChild.textContent = ui.files.pause;
     records.playTimer = setInterval(() => {
       if (records.index + 1 >= records.count) {
         PauseReplay();
@@ -2080,7 +2085,7 @@ var TaldriftPage = (function () {
          const record = bytes();
          if (record !== null) OpenRecordAsked(record, fileName);
        } },
-       { caption: 'Save flight...', name: 'KeptSave', action: () => {
+       { caption: FileRow('SaveFlight').caption, name: 'KeptSave', action: () => {
          const record = bytes();
          if (record === null) return;
          Download(record, fileName, 'application/octet-stream');
