@@ -146,7 +146,12 @@ describe('crash, Restart and resize', () => {
     const crashed = native[native.length - 1];
     assert.equal(crashed.FlightStatus, 1);
 
-    const opened = await OpenPage(browser, { hook: HookOf(events) });
+    // The script's start, and one for the flight after Restart, so that the
+    // resized picture is the same every run (from the clock, the ship now and
+    // then started where the checks below could not find it).
+    const hook = HookOf(events);
+    hook.random.push(0.1, 0.1);
+    const opened = await OpenPage(browser, { hook });
     const { page } = opened;
     for (const e of played) await PlayEvent(page, e);
     assert.equal((await Control(page, 'LabTime')).text, crashed.LabTime);
