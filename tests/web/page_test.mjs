@@ -181,12 +181,17 @@ describe('crash, Restart and resize', () => {
     await Click(page, 'ButOk(0)');
     await page.keyboard.press('s');
     await page.keyboard.press('s');
+    assert.equal((await Control(page, 'LabTime')).text, 'Time: 2s');
     const small = await Scan(page);
     await page.setViewport({ width: 900, height: 640, deviceScaleFactor: 1 });
-    await page.waitForFunction(() => document.getElementById('picture').width === 900);
+    await page.waitForFunction(() => {
+      const c = document.getElementById('picture');
+      return c.width === 900 && c.height === 640;
+    });
     const resized = await Scan(page);
     assert.equal(resized.height, 640);
-    assert.ok(Count(resized, kShip) > 0 && Count(resized, kWhite) > 0 && Count(resized, kBeam) > 0);
+    assert.ok(Count(resized, kShip) > 0 && Count(resized, kWhite) > 0 && Count(resized, kBeam) > 0,
+              JSON.stringify(resized.counts));
     assert.deepEqual(Strays(resized), []);
     assert.ok(Count(resized, kWhite) < Count(small, kWhite));
     await Closed(opened);
