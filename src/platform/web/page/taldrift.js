@@ -124,7 +124,12 @@ var TaldriftPage = (function () {
   // Calls fn(ptr, length) with the UTF-8 of text in the game's memory. Lone
   // surrogates become U+FFFD on the way, so the game only sees valid UTF-8.
   function WithText(text, fn) {
-    const bytes = encoder.encode(text);
+    WithBytes(encoder.encode(text), fn);
+  }
+
+  // Calls fn(ptr, length) with bytes copied into the game's memory, one byte
+  // more allocated for a terminating zero where the callee wants one.
+  function WithBytes(bytes, fn) {
     const ptr = asm._malloc(bytes.length + 1);
     if (ptr === 0) return;
     try {
@@ -1804,17 +1809,6 @@ var TaldriftPage = (function () {
     return true;
   }
 
-  function WithBytes(bytes, fn) {
-    const ptr = asm._malloc(bytes.length + 1);
-    if (ptr === 0) return;
-    try {
-      HEAPU8.set(bytes, ptr);
-      fn(ptr, bytes.length);
-    } finally {
-      asm._free(ptr);
-    }
-  }
-
   // --- The replay bar
 
   function BuildReplayBar() {
@@ -2326,17 +2320,10 @@ var TaldriftPage = (function () {
     }
     asm._taldrift_class_clear();
     for (const f of read) {
-      const ptr = f.bytes.length > 0 ? asm._malloc(f.bytes.length) : 0;
-      if (f.bytes.length > 0 && ptr === 0) continue;
-      try {
-        if (ptr !== 0) HEAPU8.set(f.bytes, ptr);
-        WithText(f.name, (namePtr, nameLength) => {
-          HEAPU8[namePtr + nameLength] = 0;
-          asm._taldrift_class_add(namePtr, ptr, f.bytes.length, f.modified, f.inFolder ? 1 : 0);
-        });
-      } finally {
-        if (ptr !== 0) asm._free(ptr);
-      }
+      WithBytes(f.bytes, (ptr, length) => WithText(f.name, (namePtr, nameLength) => {
+        HEAPU8[namePtr + nameLength] = 0;
+        asm._taldrift_class_add(namePtr, ptr, length, f.modified, f.inFolder ? 1 : 0);
+      }));
     }
     const ptr = asm._taldrift_class_check();
     const result = JSON.parse(decoder.decode(HEAPU8.subarray(ptr, ptr + asm._taldrift_class_length())));
