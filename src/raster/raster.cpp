@@ -42,10 +42,12 @@ void FillPixels(Pixel* p, std::size_t n, Pixel colour) {
   // Blocks of 64 bytes copied from a filled block compile to the widest stores the
   // target has; a loop of single pixels stays one 4-byte store at a time.
   constexpr std::size_t kBlock = 16;
-  Pixel block[kBlock];
-  std::fill(block, block + kBlock, colour);
   std::size_t i = 0;
-  for (; i + kBlock <= n; i += kBlock) std::memcpy(p + i, block, sizeof block);
+  if (n >= kBlock) {
+    Pixel block[kBlock];
+    std::fill(block, block + kBlock, colour);
+    for (; i + kBlock <= n; i += kBlock) std::memcpy(p + i, block, sizeof block);
+  }
   for (; i < n; ++i) p[i] = colour;
 }
 
@@ -54,17 +56,19 @@ std::size_t FillSegment(Pixel* pixels, int width, int height, int stride, PixelR
   if (pixels == nullptr) return 0;
   std::size_t written = 0;
   const PixelRect area = Intersect(clip, PixelRect{0, 0, width, height});
-  const auto at = [pixels, stride](int x, int y) {
-    return pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
-  };
-  segment.Visit(area, [&](int x, int y, int count, bool vertical) {
-    written += static_cast<std::size_t>(count);
-    Pixel* p = at(x, y);
-    if (vertical) {
-      for (int k = 0; k < count; ++k, p += stride) *p = colour;
-    } else {
-      std::fill(p, p + count, colour);
+  segment.Visit(area, [&](PixelRect block) {
+    const auto across = static_cast<std::size_t>(block.right - block.left);
+    written += across * static_cast<std::size_t>(block.bottom - block.top);
+    Pixel* p = pixels + static_cast<std::ptrdiff_t>(block.top) * stride + block.left;
+    // Most blocks are a few pixels across (a steep line, a pen's width): plain
+    // stores; a long row of a shallow line is filled many pixels at a time.
+    if (across < 16) {
+      for (int y = block.top; y < block.bottom; ++y, p += stride) {
+        for (std::size_t n = 0; n < across; ++n) p[n] = colour;
+      }
+      return;
     }
+    for (int y = block.top; y < block.bottom; ++y, p += stride) FillPixels(p, across, colour);
   });
   return written;
 }

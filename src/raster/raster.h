@@ -72,10 +72,12 @@ inline constexpr double kFixedReach = 2147483648.0;  // 2^31 pixels
 // least 1. A width below 1 counts as 1, as does a ratio that is not a positive number.
 int PenPixels(int logicalWidth, double devicePixelRatio);
 
-// A segment in device pixels and the runs of pixels it covers. Visit(clip, f) calls
-// f(x, y, count, vertical) for every run inside clip: `count` pixels from (x, y) down a
-// column when vertical, along a row otherwise. The runs come column by column (x-major)
-// or row by row (y-major), in increasing order.
+// A segment in device pixels and the blocks of pixels it covers. Visit(clip, f) calls
+// f(block) for rectangles that together hold exactly the segment's pixels inside clip,
+// each pixel once: a block is a stretch of neighbouring columns (x-major) or rows
+// (y-major) whose pen lies on the same rows (columns), so that a shallow line comes in
+// a few long rows rather than a column at a time. The blocks come along the major
+// axis, in increasing order.
 class SegmentCover {
  public:
   SegmentCover(double x1, double y1, double x2, double y2, int penPixels);
@@ -130,6 +132,16 @@ std::size_t FillSegment(Pixel* pixels, int width, int height, int stride, PixelR
 // lies between rows is left out. Front ends compare pictures by it.
 std::uint64_t PictureHash(const Pixel* pixels, int width, int height, int stride);
 
+namespace detail {
+
+// floor(a / b) for b > 0, whatever the sign of a.
+constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return q - ((a % b != 0 && a < 0) ? 1 : 0);
+}
+
+}  // namespace detail
+
 template <class F>
 void SegmentCover::Visit(PixelRect clip, F&& f) const {
   Span span;
@@ -141,23 +153,52 @@ void SegmentCover::Visit(PixelRect clip, F&& f) const {
   // one integer multiply and add away from them, whatever the clip.
   const double base = b1_ + (0.5 - a1_) * slope_ - 0.5;
   if (!(std::fabs(base) < kFixedReach)) return;  // no column of any buffer is near it
+  constexpr std::int64_t kOne = std::int64_t{1} << kFixedBits;
   const auto baseFixed = static_cast<std::int64_t>(std::nearbyint(base * kFixedOne));
   const auto slopeFixed = static_cast<std::int64_t>(std::nearbyint(slope_ * kFixedOne));
   const std::int64_t halfFixed = static_cast<std::int64_t>(pen_) << (kFixedBits - 1);
-  for (int i = span.first; i < span.end; ++i) {
-    // top = ceil(centre - 0.5 - w / 2), in whole pixels.
-    const std::int64_t edge = baseFixed + i * slopeFixed - halfFixed;
-    const std::int64_t top = (edge + (std::int64_t{1} << kFixedBits) - 1) >> kFixedBits;
+  // Column i's pen edge is edge0 + i * slopeFixed, and its top row
+  // ceil(edge / kOne): top = ceil(centre - 0.5 - w / 2), in whole pixels.
+  const std::int64_t edge0 = baseFixed - halfFixed;
+  const auto give = [&](int i, int next, std::int64_t top) {
     const std::int64_t from = std::max<std::int64_t>(top, bLow);
     const std::int64_t to = std::min<std::int64_t>(top + pen_, bHigh);
-    if (from >= to) continue;
-    const auto j = static_cast<int>(from);
-    const auto count = static_cast<int>(to - from);
+    if (from >= to) return;
+    const auto b0 = static_cast<int>(from);
+    const auto b1 = static_cast<int>(to);
     if (xMajor_) {
-      f(i, j, count, true);
+      f(PixelRect{i, b0, next, b1});
     } else {
-      f(j, i, count, false);
+      f(PixelRect{b0, i, b1, next});
     }
+  };
+  const int last = span.end - 1;
+  // Where the slope is 1/8 or more, a row (a column for a y-major segment)
+  // lasts a few columns at most: column by column, the edge of the next one an
+  // addition away.
+  if (slopeFixed >= kOne / 8 || -slopeFixed >= kOne / 8) {
+    std::int64_t edge = edge0 + span.first * slopeFixed;
+    for (int i = span.first; i <= last; ++i, edge += slopeFixed) {
+      give(i, i + 1, (edge + kOne - 1) >> kFixedBits);
+    }
+    return;
+  }
+  // Shallower, a row lasts 8 columns or more, and its last column is found by
+  // one division. The top rises with i when the slope is positive: it stays
+  // while the edge is at most top * kOne. It falls when negative: it stays while
+  // the edge is above (top - 1) * kOne.
+  for (int i = span.first; i <= last;) {
+    const std::int64_t top = (edge0 + i * slopeFixed + kOne - 1) >> kFixedBits;
+    std::int64_t end = last;
+    if (slopeFixed > 0) {
+      end = std::min<std::int64_t>(last, detail::FloorDiv(top * kOne - edge0, slopeFixed));
+    } else if (slopeFixed < 0) {
+      end =
+          std::min<std::int64_t>(last, detail::FloorDiv(edge0 - (top - 1) * kOne - 1, -slopeFixed));
+    }
+    const int next = static_cast<int>(end) + 1;
+    give(i, next, top);
+    i = next;
   }
 }
 

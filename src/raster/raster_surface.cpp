@@ -33,6 +33,7 @@ void RasterSurface::SetBuffer(Buffer buffer, double devicePixelRatio, double pix
   buffer_ = buffer;
   dpr_ = devicePixelRatio;
   per_mm_ = pixelsPerMillimetre;
+  pen_pixels_ = raster::PenPixels(pen_width_, dpr_);
   clip_ = Whole();
   const auto tiles = static_cast<std::size_t>(TileColumns()) * static_cast<std::size_t>(TileRows());
   tile_changed_.assign(tiles, 0);
@@ -69,6 +70,7 @@ void RasterSurface::Forget() {
   tile_pool_.clear();
   if (slot_count_ > 0) std::fill(slots_.begin(), slots_.end(), Slot{0});
   slot_count_ = 0;
+  next_ = 0;
 }
 
 RasterSurface::ChangedTiles RasterSurface::TakeChangedTiles() {
@@ -157,28 +159,40 @@ void RasterSurface::Line(double x1, double y1, double x2, double y2) {
   cy_ = y2;
   if (buffer_.pixels == nullptr) return;
   const double k = per_mm_;
-  const int pen = raster::PenPixels(pen_width_, dpr_);
-  const raster::SegmentCover cover(x1 * k, y1 * k, x2 * k, y2 * k, pen);
   const Pixel colour = ToPixel(pen_colour_);
   if (!Remembering()) {
-    Paint(cover, colour, kUnremembered, false);
+    Paint(raster::SegmentCover(x1 * k, y1 * k, x2 * k, y2 * k, pen_pixels_), colour, kUnremembered,
+          false);
     return;
   }
-  const Key key{Bits(x1), Bits(y1), Bits(x2), Bits(y2), pen};
-  const std::uint64_t hash = HashOf(key);
-  const std::uint32_t found = Find(key, hash);
+  const Key key{Bits(x1), Bits(y1), Bits(x2), Bits(y2), pen_pixels_};
+  // The game draws its course in the same order at every refresh, so the
+  // segment after the last one met is tried before the table.
+  std::uint32_t found = kUnremembered;
+  std::uint64_t hash = 0;
+  if (next_ < remembered_.size() && remembered_[next_].key == key) {
+    found = next_;
+  } else {
+    hash = HashOf(key);
+    found = Find(key, hash);
+  }
   if (found != kUnremembered) {
+    next_ = found + 1;
     const Remembered& r = remembered_[found];
+    if (r.colour == colour && Clean(r)) {
+      ++skipped_;
+      return;
+    }
+    const raster::SegmentCover cover(x1 * k, y1 * k, x2 * k, y2 * k, pen_pixels_);
     if (r.colour != colour) {
       // In another colour it changes all its pixels.
       Paint(cover, colour, found, false);
-    } else if (Clean(r)) {
-      ++skipped_;
     } else {
       Repaint(cover, found);
     }
     return;
   }
+  const raster::SegmentCover cover(x1 * k, y1 * k, x2 * k, y2 * k, pen_pixels_);
   if (remembered_.size() >= kMaxRemembered) {
     Paint(cover, colour, kUnremembered, false);
     return;
@@ -186,6 +200,7 @@ void RasterSurface::Line(double x1, double y1, double x2, double y2) {
   const auto id = static_cast<std::uint32_t>(remembered_.size());
   remembered_.push_back({key, colour, 0, static_cast<std::uint32_t>(tile_pool_.size()), 0});
   Insert(hash, id);
+  next_ = id + 1;
   Paint(cover, colour, id, true);
 }
 
@@ -230,13 +245,16 @@ void RasterSurface::Repaint(const raster::SegmentCover& cover, std::uint32_t id)
     // pixels the whole segment covers there. Only the tile is stamped, and only
     // when one of them did not hold the colour yet.
     bool changed = false;
-    cover.Visit(tile, [&](int x, int y, int count, bool vertical) {
-      written_ += static_cast<std::uint64_t>(count);
-      Pixel* p = buffer_.pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
-      const std::ptrdiff_t step = vertical ? stride : 1;
-      for (int n = 0; n < count; ++n, p += step) {
-        changed = changed || *p != colour;
-        *p = colour;
+    cover.Visit(tile, [&](raster::PixelRect block) {
+      const int across = block.right - block.left;
+      written_ +=
+          static_cast<std::uint64_t>(across) * static_cast<std::uint64_t>(block.bottom - block.top);
+      Pixel* p = buffer_.pixels + static_cast<std::ptrdiff_t>(block.top) * stride + block.left;
+      for (int y = block.top; y < block.bottom; ++y, p += stride) {
+        for (int n = 0; n < across; ++n) {
+          changed = changed || p[n] != colour;
+          p[n] = colour;
+        }
       }
     });
     if (changed) Stamp(t, now);

@@ -104,7 +104,10 @@ class RasterSurface final : public Surface {
   double ScaleWidth() const override;
   double ScaleHeight() const override;
   void SetForeColor(Colour c) override { pen_colour_ = c; }
-  void SetDrawWidth(int pixels) override { pen_width_ = pixels; }
+  void SetDrawWidth(int pixels) override {
+    pen_width_ = pixels;
+    pen_pixels_ = raster::PenPixels(pixels, dpr_);
+  }
   void Line(double x1, double y1, double x2, double y2) override;
   void SetCurrentPoint(double x, double y) override;
   void LineTo(double x, double y) override;
@@ -162,6 +165,8 @@ class RasterSurface final : public Surface {
   std::vector<Slot> slots_;
   std::size_t slot_count_ = 0;
   std::vector<Remembered> remembered_;
+  // The segment after the one last drawn or skipped: the likeliest next.
+  std::uint32_t next_ = 0;
   std::vector<std::uint32_t> tile_pool_;
   // Per tile: the number of the last paint that changed one of its pixels.
   std::vector<std::uint64_t> tile_changed_;
@@ -182,6 +187,7 @@ class RasterSurface final : public Surface {
   Colour back_{};
   Colour pen_colour_{};
   int pen_width_ = 1;
+  int pen_pixels_ = 1;  // raster::PenPixels(pen_width_, dpr_)
   double cx_ = 0;
   double cy_ = 0;
 };

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <ostream>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace taldrift::raster {
@@ -278,6 +281,97 @@ TEST(RasterTest, ASegmentDrawnThroughAClipSetsExactlyItsPixelsInsideTheClip) {
     }
     ASSERT_TRUE(tiled == whole);
   });
+}
+
+// The pixels of a segment by the fixed-point rule of raster.h, written out one
+// column (row) at a time with a multiply per column: the drawing, which comes in
+// blocks of many columns, must set exactly these.
+std::vector<bool> ColumnByColumn(const RandomSegment& s, PixelRect clip, int width, int height) {
+  std::vector<bool> set(static_cast<std::size_t>(width * height));
+  clip = Intersect(clip, {0, 0, width, height});
+  const bool xMajor = std::fabs(s.x2 - s.x1) >= std::fabs(s.y2 - s.y1);
+  double a1 = xMajor ? s.x1 : s.y1, b1 = xMajor ? s.y1 : s.x1;
+  double a2 = xMajor ? s.x2 : s.y2, b2 = xMajor ? s.y2 : s.x2;
+  if (a2 < a1) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  const double slope = a2 > a1 ? (b2 - b1) / (a2 - a1) : 0;
+  const double base = b1 + (0.5 - a1) * slope - 0.5;
+  if (!(std::fabs(base) < kFixedReach)) return set;
+  const auto baseFixed = static_cast<std::int64_t>(std::nearbyint(base * kFixedOne));
+  const auto slopeFixed = static_cast<std::int64_t>(std::nearbyint(slope * kFixedOne));
+  const std::int64_t one = std::int64_t{1} << kFixedBits;
+  const double half = s.pen / 2.0;
+  const int aLow = xMajor ? clip.left : clip.top, aHigh = xMajor ? clip.right : clip.bottom;
+  const int bLow = xMajor ? clip.top : clip.left, bHigh = xMajor ? clip.bottom : clip.right;
+  for (int i = aLow; i < aHigh; ++i) {
+    // Columns whose centre lies in [a1 - w/2, a2 + w/2).
+    if (!(i + 0.5 >= a1 - half && i + 0.5 < a2 + half)) continue;
+    const std::int64_t edge =
+        baseFixed + i * slopeFixed - (std::int64_t{s.pen} << (kFixedBits - 1));
+    // ceil(edge / one), by the floor of a division.
+    std::int64_t top = edge / one;
+    if (top * one < edge) ++top;
+    for (std::int64_t b = std::max<std::int64_t>(top, bLow);
+         b < std::min<std::int64_t>(top + s.pen, bHigh); ++b) {
+      const auto x = static_cast<int>(xMajor ? i : b);
+      const auto y = static_cast<int>(xMajor ? b : i);
+      set[static_cast<std::size_t>(y * width + x)] = true;
+    }
+  }
+  return set;
+}
+
+// Long, nearly axis-parallel segments, whose rows span many columns, and
+// steeper ones, each way up and both majors, on a wide strip and a tall one,
+// whole and through clips: the blocks hold exactly the rule's pixels.
+TEST(RasterTest, BlocksOfColumnsHoldExactlyTheFixedPointRulesPixels) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> along(-300, 1500);
+  std::uniform_real_distribution<double> across(-20, 60);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::uniform_int_distribution<int> pen(1, 5);
+  std::uniform_int_distribution<int> cut(-20, 1220);
+  const double slopes[] = {0, 1e-4, 1.0 / 1024, 0.01, 1.0 / 9, 0.124, 0.125, 0.126, 0.3, 1};
+  for (int n = 0; n < 1200; ++n) {
+    double slope = slopes[n % 10] * (n % 20 < 10 ? 1 : -1) + (n % 3 == 0 ? unit(rng) * 1e-3 : 0);
+    double a1 = along(rng);
+    double a2 = a1 + (unit(rng) * 1400 - 200);
+    double b1 = across(rng);
+    if (n % 5 == 4) {
+      // On half pixels with a slope of a few 64ths: pen edges fall exactly on
+      // pixel edges, where a row ends.
+      slope = (1 + n % 7) / 64.0 * (n % 10 < 5 ? 1 : -1);
+      a1 = std::floor(a1) + 0.5 * (n % 2);
+      a2 = a1 + 64 * (1 + n % 13);
+      b1 = std::floor(b1) + 0.5 * (n % 3 == 0 ? 1 : 0);
+    }
+    const double b2 = b1 + (a2 - a1) * slope;
+    const bool wide = n % 2 == 0;
+    RandomSegment s =
+        wide ? RandomSegment{a1, b1, a2, b2, pen(rng)} : RandomSegment{b1, a1, b2, a2, pen(rng)};
+    const int width = wide ? 1200 : 40;
+    const int height = wide ? 40 : 1200;
+    PixelRect clip{0, 0, width, height};
+    if (n % 4 == 1) {
+      const int c1 = cut(rng), c2 = cut(rng);
+      clip = wide ? PixelRect{std::min(c1, c2), 3, std::max(c1, c2), 37}
+                  : PixelRect{3, std::min(c1, c2), 37, std::max(c1, c2)};
+    }
+    SCOPED_TRACE(testing::Message() << "(" << s.x1 << ", " << s.y1 << ") to (" << s.x2 << ", "
+                                    << s.y2 << "), pen " << s.pen);
+    Canvas c(width, height);
+    c.Draw(Cover(s), kPen, clip);
+    const std::vector<bool> expected = ColumnByColumn(s, clip, width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        ASSERT_EQ(c.At(x, y) == kPen, expected[static_cast<std::size_t>(y * width + x)])
+            << "pixel " << x << ", " << y;
+      }
+    }
+    ASSERT_TRUE(c.BandUntouched());
+  }
 }
 
 // The same pixels drawn from either end; a wider pen covers all of a narrower
