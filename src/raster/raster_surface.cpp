@@ -37,6 +37,9 @@ void RasterSurface::SetBuffer(Buffer buffer, double devicePixelRatio, double pix
   clip_ = Whole();
   const auto tiles = static_cast<std::size_t>(TileColumns()) * static_cast<std::size_t>(TileRows());
   tile_changed_.assign(tiles, 0);
+  watch_head_.assign(tiles, kNoWatch);
+  watches_.clear();
+  watched_tiles_.clear();
   paint_no_ = 0;
   taken_at_ = 0;
   // Each list holds a tile at most once: room for all of them, so that no
@@ -71,6 +74,9 @@ void RasterSurface::Forget() {
   if (slot_count_ > 0) std::fill(slots_.begin(), slots_.end(), Slot{0});
   slot_count_ = 0;
   next_ = 0;
+  for (std::uint32_t t : watched_tiles_) watch_head_[t] = kNoWatch;
+  watches_.clear();
+  watched_tiles_.clear();
 }
 
 RasterSurface::ChangedTiles RasterSurface::TakeChangedTiles() {
@@ -119,11 +125,26 @@ void RasterSurface::Insert(std::uint64_t hash, std::uint32_t id) {
   ++slot_count_;
 }
 
-bool RasterSurface::Clean(const Remembered& r) const {
+bool RasterSurface::TilesUntouched(const Remembered& r) const {
   for (std::uint32_t k = r.firstTile; k < r.firstTile + r.tileCount; ++k) {
     if (tile_changed_[tile_pool_[k]] > r.paintedAt) return false;
   }
   return true;
+}
+
+bool RasterSurface::Clean(std::uint32_t id) {
+  Remembered& r = remembered_[id];
+  if (!r.watched) {
+    r.dirty = !TilesUntouched(r);
+    for (std::uint32_t k = r.firstTile; k < r.firstTile + r.tileCount; ++k) {
+      const std::uint32_t t = tile_pool_[k];
+      if (watch_head_[t] == kNoWatch) watched_tiles_.push_back(t);
+      watches_.push_back({id, watch_head_[t]});
+      watch_head_[t] = static_cast<std::uint32_t>(watches_.size() - 1);
+    }
+    r.watched = true;
+  }
+  return !r.dirty;
 }
 
 double RasterSurface::ScaleWidth() const { return per_mm_ > 0 ? buffer_.width / per_mm_ : 0; }
@@ -179,7 +200,7 @@ void RasterSurface::Line(double x1, double y1, double x2, double y2) {
   if (found != kUnremembered) {
     next_ = found + 1;
     const Remembered& r = remembered_[found];
-    if (r.colour == colour && Clean(r)) {
+    if (r.colour == colour && Clean(found)) {
       ++skipped_;
       return;
     }
@@ -223,6 +244,7 @@ void RasterSurface::Paint(const raster::SegmentCover& cover, Pixel colour, std::
   Remembered& r = remembered_[id];
   r.colour = colour;
   r.paintedAt = now;
+  r.dirty = false;
   if (isNew) r.tileCount = static_cast<std::uint32_t>(tile_pool_.size()) - r.firstTile;
 }
 
@@ -260,6 +282,7 @@ void RasterSurface::Repaint(const raster::SegmentCover& cover, std::uint32_t id)
     if (changed) Stamp(t, now);
   }
   r.paintedAt = now;
+  r.dirty = false;
 }
 
 void RasterSurface::SetCurrentPoint(double x, double y) {

@@ -133,6 +133,16 @@ class RasterSurface final : public Surface {
     // Its tiles: tile_pool_[firstTile, firstTile + tileCount).
     std::uint32_t firstTile;
     std::uint32_t tileCount;
+    // Listed in its tiles' watch lists, so that a stamp of one of them marks it
+    // dirty: a pixel of it may have changed since its paint. Segments are watched
+    // from the first time they come again (the course), not when new (the ship).
+    bool watched = false;
+    bool dirty = false;
+  };
+  static constexpr std::uint32_t kNoWatch = 0xffffffffu;
+  struct Watch {
+    std::uint32_t id;    // the segment
+    std::uint32_t next;  // the next watch of the same tile, or kNoWatch
   };
   // Open addressing, linear probing. A slot is 8 bytes, so that a probe stays in
   // one cache line: the key's hash in its upper 32 bits and the segment's index
@@ -144,7 +154,10 @@ class RasterSurface final : public Surface {
   // The remembered segment with this key and hash, or kUnremembered.
   std::uint32_t Find(const Key& key, std::uint64_t hash) const;
   void Insert(std::uint64_t hash, std::uint32_t id);
-  bool Clean(const Remembered& r) const;
+  // No tile of it has changed since its paint: a watched segment's flag, read
+  // in one place; the first time, from its tiles, and then it is watched.
+  bool Clean(std::uint32_t id);
+  bool TilesUntouched(const Remembered& r) const;
   // Draws the segment and stamps the tiles it changed: every tile it may cover.
   // Segment `id` (kUnremembered for none) is then clean in `colour`; when `isNew` the
   // tiles it may cover are recorded as its own.
@@ -157,6 +170,9 @@ class RasterSurface final : public Surface {
     if (tile_changed_[tile] <= taken_at_)
       changed_tiles_.push_back(static_cast<std::uint32_t>(tile));
     tile_changed_[tile] = now;
+    for (std::uint32_t w = watch_head_[tile]; w != kNoWatch; w = watches_[w].next) {
+      remembered_[watches_[w].id].dirty = true;
+    }
   }
   void Forget();
   bool Remembering() const { return partial_ && clip_ == Whole() && buffer_.pixels != nullptr; }
@@ -170,6 +186,11 @@ class RasterSurface final : public Surface {
   std::vector<std::uint32_t> tile_pool_;
   // Per tile: the number of the last paint that changed one of its pixels.
   std::vector<std::uint64_t> tile_changed_;
+  // Per tile: the first of its watches in watches_, or kNoWatch; the tiles
+  // that have any, to empty them again.
+  std::vector<std::uint32_t> watch_head_;
+  std::vector<Watch> watches_;
+  std::vector<std::uint32_t> watched_tiles_;
   std::uint64_t paint_no_ = 0;
   // The paint number at the last TakeChangedTiles(): a tile stamped later is listed.
   std::uint64_t taken_at_ = 0;
