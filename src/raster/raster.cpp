@@ -60,6 +60,10 @@ std::size_t FillSegment(Pixel* pixels, int width, int height, int stride, PixelR
     const auto across = static_cast<std::size_t>(block.right - block.left);
     written += across * static_cast<std::size_t>(block.bottom - block.top);
     Pixel* p = pixels + static_cast<std::ptrdiff_t>(block.top) * stride + block.left;
+    if (across == 1) {
+      for (int y = block.top; y < block.bottom; ++y, p += stride) *p = colour;
+      return;
+    }
     // Most blocks are a few pixels across (a steep line, a pen's width): plain
     // stores; a long row of a shallow line is filled many pixels at a time.
     if (across < 16) {
