@@ -11,10 +11,13 @@
 // BM_BurnCommandCold is the same burn with the picture flushed from every cache
 // before it, as after the player's think between two keys; BM_BurnFloorCold
 // writes only the pixels that burn changes, in address order, to the picture so
-// flushed: the least any burn could cost.
+// flushed: the least any burn could cost. BM_BurnCommandPaused waits as long as
+// the flush takes, without flushing anything: what the pause alone costs the
+// burn (predictors and caches that other threads on the core use meanwhile).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -116,13 +119,22 @@ struct BurnSetup {
   BenchGame game;
 };
 
-// The burn command timed; with `cold` the picture is flushed from the caches
-// before each burn.
-void TimeBurnCommand(benchmark::State& state, bool cold) {
+// What comes before each timed burn.
+enum class Before { kNothing, kFlush, kPause };
+
+// Waits about as long as FlushPicture takes, touching no memory.
+void Pause() {
+  const Clock::time_point start = Clock::now();
+  while (Clock::now() - start < std::chrono::microseconds(1500)) {
+  }
+}
+
+// The burn command timed, after `before`.
+void TimeBurnCommand(benchmark::State& state, Before before) {
   BurnSetup setup(state);
   BenchGame& game = setup.game;
   FlightState& fs = game.form.State();
-  const StepSnapshot before(fs);
+  const StepSnapshot start(fs);
 
   IterationTimes times;
   bool burnedEveryTime = true;
@@ -134,20 +146,21 @@ void TimeBurnCommand(benchmark::State& state, bool cold) {
     const std::uint64_t drawnBefore = raster.DrawnSegments();
     const std::uint64_t skippedBefore = raster.SkippedSegments();
     const std::uint64_t writtenBefore = raster.WrittenPixels();
-    if (cold) FlushPicture(raster);
+    if (before == Before::kFlush) FlushPicture(raster);
+    if (before == Before::kPause) Pause();
     const Clock::time_point t0 = Clock::now();
     game.form.ButAcc_Click(1);
     state.SetIterationTime(times.Add(t0));
     drawn = raster.DrawnSegments() - drawnBefore;
     skipped = raster.SkippedSegments() - skippedBefore;
     written = raster.WrittenPixels() - writtenBefore;
-    burnedEveryTime = burnedEveryTime && fs.StepNo == before.stepNo + 1;
-    PutPictureBack(game, before);
+    burnedEveryTime = burnedEveryTime && fs.StepNo == start.stepNo + 1;
+    PutPictureBack(game, start);
   }
   game.form.ButAcc_Click(1);
 
   // The burn ran in full, at top speed, and turned no page.
-  const bool burned = burnedEveryTime && fs.StepNo == before.stepNo + 1 && fs.Fuel == 0;
+  const bool burned = burnedEveryTime && fs.StepNo == start.stepNo + 1 && fs.Fuel == 0;
   if (!burned || fs.PageX != 0 || fs.PageY != 0) {
     state.SkipWithError("the burn did not run on the page shown");
     return;
@@ -162,18 +175,26 @@ void TimeBurnCommand(benchmark::State& state, bool cold) {
   state.counters["pixels_written"] = static_cast<double>(written);
 }
 
-void BM_BurnCommand(benchmark::State& state) { TimeBurnCommand(state, false); }
+void BM_BurnCommand(benchmark::State& state) { TimeBurnCommand(state, Before::kNothing); }
 BENCHMARK(BM_BurnCommand)
     ->ArgsProduct({{0, 1, 2}, {1, 2}})
     ->ArgNames({"path", "dpr"})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-void BM_BurnCommandCold(benchmark::State& state) { TimeBurnCommand(state, true); }
+void BM_BurnCommandCold(benchmark::State& state) { TimeBurnCommand(state, Before::kFlush); }
 // A flush takes milliseconds: a fixed number of burns.
 constexpr int kColdBurns = 200;
 
 BENCHMARK(BM_BurnCommandCold)
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->ArgNames({"path", "dpr"})
+    ->Iterations(kColdBurns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_BurnCommandPaused(benchmark::State& state) { TimeBurnCommand(state, Before::kPause); }
+BENCHMARK(BM_BurnCommandPaused)
     ->ArgsProduct({{0, 1}, {1, 2}})
     ->ArgNames({"path", "dpr"})
     ->Iterations(kColdBurns)

@@ -56,6 +56,18 @@ std::size_t FillSegment(Pixel* pixels, int width, int height, int stride, PixelR
   if (pixels == nullptr) return 0;
   std::size_t written = 0;
   const PixelRect area = Intersect(clip, PixelRect{0, 0, width, height});
+  // A steep segment, uncut: one pen's width of stores per column (row), the
+  // column's address from two multiplies.
+  const int pen = segment.Pen();
+  const std::ptrdiff_t along = segment.XMajor() ? 1 : stride;
+  const std::ptrdiff_t down = segment.XMajor() ? stride : 1;
+  std::size_t steps = 0;
+  const bool steep = segment.VisitSteep(area, [&](int i, int top) {
+    ++steps;
+    Pixel* p = pixels + i * along + top * down;
+    for (int k = 0; k < pen; ++k, p += down) *p = colour;
+  });
+  if (steep) return steps * static_cast<std::size_t>(pen);
   segment.Visit(area, [&](PixelRect block) {
     const auto across = static_cast<std::size_t>(block.right - block.left);
     written += across * static_cast<std::size_t>(block.bottom - block.top);

@@ -85,6 +85,17 @@ class SegmentCover {
   template <class F>
   void Visit(PixelRect clip, F&& f) const;
 
+  // The quick case of Visit, for a segment of slope 1/8 or more (a row, or a column
+  // of a y-major segment, lasts a few columns at most) whose pen lies inside clip
+  // across its whole length there: f(i, top) for every column i (row, y-major) it
+  // covers inside clip, the pen on rows (columns) [top, top + Pen()). Returns false,
+  // calling nothing, for any other segment; true when f was given every pixel.
+  template <class F>
+  bool VisitSteep(PixelRect clip, F&& f) const;
+
+  bool XMajor() const { return xMajor_; }
+  int Pen() const { return pen_; }
+
   // Calls f(tx, ty) for every tile (tiles of `tile` x `tile` pixels from pixel 0)
   // inside clip that may hold a pixel Visit gives: all that do, and perhaps a few
   // more beside them. Much cheaper than Visit for a long segment.
@@ -108,6 +119,27 @@ class SegmentCover {
     if (!(first < end)) return false;
     span = {static_cast<int>(first), static_cast<int>(end), xMajor_ ? clip.top : clip.left,
             xMajor_ ? clip.bottom : clip.right};
+    return true;
+  }
+
+  // The centre line in fixed point (kFixedBits fractional bits), taken from its
+  // value at column 0 and the slope, both rounded once, so that every column is
+  // one integer multiply and add away from them, whatever the clip: the pen's
+  // edge in column i is edge0 + i * slope, its first row TopOf(edge). False when
+  // no column of any buffer is near the line.
+  struct Fixed {
+    std::int64_t edge0, slope;
+  };
+  static constexpr std::int64_t kOne = std::int64_t{1} << kFixedBits;
+  static std::int64_t TopOf(std::int64_t edge) { return (edge + kOne - 1) >> kFixedBits; }
+  static bool Steep(std::int64_t slope) { return slope >= kOne / 8 || -slope >= kOne / 8; }
+  bool FixedLine(Fixed& line) const {
+    const double base = b1_ + (0.5 - a1_) * slope_ - 0.5;
+    if (!(std::fabs(base) < kFixedReach)) return false;
+    const auto baseFixed = static_cast<std::int64_t>(std::nearbyint(base * kFixedOne));
+    // top = ceil(centre - 0.5 - w / 2), in whole pixels.
+    line = {baseFixed - (static_cast<std::int64_t>(pen_) << (kFixedBits - 1)),
+            static_cast<std::int64_t>(std::nearbyint(slope_ * kFixedOne))};
     return true;
   }
 
@@ -143,23 +175,43 @@ constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }  // namespace detail
 
 template <class F>
-void SegmentCover::Visit(PixelRect clip, F&& f) const {
+bool SegmentCover::VisitSteep(PixelRect clip, F&& f) const {
   Span span;
-  if (!Clipped(clip, span)) return;
+  Fixed line;
+  if (!Clipped(clip, span) || !FixedLine(line)) return true;  // no pixel inside clip
+  if (!Steep(line.slope)) return false;
+  const int last = span.end - 1;
+  std::int64_t edge = line.edge0 + span.first * line.slope;
+  // The top moves one way along the segment: when the pen lies inside the clip
+  // at both ends it does at every column.
+  const std::int64_t topFirst = TopOf(edge);
+  const std::int64_t topLast = TopOf(line.edge0 + static_cast<std::int64_t>(last) * line.slope);
+  if (std::min(topFirst, topLast) < span.bLow || std::max(topFirst, topLast) + pen_ > span.bHigh) {
+    return false;
+  }
+  for (int i = span.first; i <= last; ++i, edge += line.slope) {
+    f(i, static_cast<int>(TopOf(edge)));
+  }
+  return true;
+}
+
+template <class F>
+void SegmentCover::Visit(PixelRect clip, F&& f) const {
+  const bool whole = VisitSteep(clip, [&](int i, int top) {
+    if (xMajor_) {
+      f(PixelRect{i, top, i + 1, top + pen_});
+    } else {
+      f(PixelRect{top, i, top + pen_, i + 1});
+    }
+  });
+  if (whole) return;
+  Span span;
+  Fixed line;
+  if (!Clipped(clip, span) || !FixedLine(line)) return;
   const int bLow = span.bLow;
   const int bHigh = span.bHigh;
-  // The centre line in fixed point: kFixedBits fractional bits, taken from its
-  // value at column 0 and the slope, both rounded once, so that every column is
-  // one integer multiply and add away from them, whatever the clip.
-  const double base = b1_ + (0.5 - a1_) * slope_ - 0.5;
-  if (!(std::fabs(base) < kFixedReach)) return;  // no column of any buffer is near it
-  constexpr std::int64_t kOne = std::int64_t{1} << kFixedBits;
-  const auto baseFixed = static_cast<std::int64_t>(std::nearbyint(base * kFixedOne));
-  const auto slopeFixed = static_cast<std::int64_t>(std::nearbyint(slope_ * kFixedOne));
-  const std::int64_t halfFixed = static_cast<std::int64_t>(pen_) << (kFixedBits - 1);
-  // Column i's pen edge is edge0 + i * slopeFixed, and its top row
-  // ceil(edge / kOne): top = ceil(centre - 0.5 - w / 2), in whole pixels.
-  const std::int64_t edge0 = baseFixed - halfFixed;
+  const std::int64_t edge0 = line.edge0;
+  const std::int64_t slopeFixed = line.slope;
   const auto give = [&](int i, int next, std::int64_t top) {
     const std::int64_t from = std::max<std::int64_t>(top, bLow);
     const std::int64_t to = std::min<std::int64_t>(top + pen_, bHigh);
@@ -173,14 +225,11 @@ void SegmentCover::Visit(PixelRect clip, F&& f) const {
     }
   };
   const int last = span.end - 1;
-  // Where the slope is 1/8 or more, a row (a column for a y-major segment)
-  // lasts a few columns at most: column by column, the edge of the next one an
+  // Steep, and cut by the clip: column by column, the edge of the next one an
   // addition away.
-  if (slopeFixed >= kOne / 8 || -slopeFixed >= kOne / 8) {
+  if (Steep(slopeFixed)) {
     std::int64_t edge = edge0 + span.first * slopeFixed;
-    for (int i = span.first; i <= last; ++i, edge += slopeFixed) {
-      give(i, i + 1, (edge + kOne - 1) >> kFixedBits);
-    }
+    for (int i = span.first; i <= last; ++i, edge += slopeFixed) give(i, i + 1, TopOf(edge));
     return;
   }
   // Shallower, a row lasts 8 columns or more, and its last column is found by
@@ -188,7 +237,7 @@ void SegmentCover::Visit(PixelRect clip, F&& f) const {
   // while the edge is at most top * kOne. It falls when negative: it stays while
   // the edge is above (top - 1) * kOne.
   for (int i = span.first; i <= last;) {
-    const std::int64_t top = (edge0 + i * slopeFixed + kOne - 1) >> kFixedBits;
+    const std::int64_t top = TopOf(edge0 + i * slopeFixed);
     std::int64_t end = last;
     if (slopeFixed > 0) {
       end = std::min<std::int64_t>(last, detail::FloorDiv(top * kOne - edge0, slopeFixed));
