@@ -84,16 +84,22 @@ def main():
 
     # The burn to a picture flushed from the caches, against the least it could
     # cost: the pixels it changes written to the same flushed picture.
+    # Beside it, the same burn after a pause as long as the flush with nothing
+    # flushed: the part of the cold burn that the pause alone costs.
     floors = {n.replace("BM_BurnFloorCold/", ""): r for n, r in find(runs, r"^BM_BurnFloorCold/").items()}
+    paused = {n.replace("BM_BurnCommandPaused/", ""): r
+              for n, r in find(runs, r"^BM_BurnCommandPaused/").items()}
     for name, r in find(runs, r"^BM_BurnCommandCold/").items():
         floor = floors.get(name.replace("BM_BurnCommandCold/", ""))
         if floor is None:
             continue
         dpr = re.search(r"dpr:(\d+)", name).group(1)
         t, f = seconds(r), seconds(floor)
+        pause = paused.get(name.replace("BM_BurnCommandCold/", ""))
+        after_pause = f"; after a pause alone {seconds(pause) * 1e6:.1f} us" if pause else ""
         check(t <= 2 * f, f"cold burn command, {r['label']}, dpr {dpr}: {t * 1e6:.1f} us = "
                           f"{t / f:.2f} x its floor ({f * 1e6:.2f} us, "
-                          f"{floor['changed_pixels']:.0f} pixels); at most 2 x")
+                          f"{floor['changed_pixels']:.0f} pixels){after_pause}; at most 2 x")
 
     # With the aids on, the same burn on the same target (dpr 1).
     for name, r in find(runs, r"^BM_BurnCommandAids/").items():
