@@ -1,10 +1,16 @@
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "course/course.h"
 #include "flight/flight.h"
 #include "taldrift/prediction.h"
 
 namespace taldrift {
+
+namespace {
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+}  // namespace
 
 void AdvanceStep(Game& g, double acceleration) {
   FlightState& fs = g.fs;
@@ -22,15 +28,45 @@ void AdvanceStep(Game& g, double acceleration) {
 
   if (s > kSampleThreshold) {
     const double d = 1 / s;
+    const double x0 = fs.PosX(fs.StepNo);
+    const double y0 = fs.PosY(fs.StepNo);
     // t advances by repeated addition: the rounding of the running sum decides
     // whether the end point itself is sampled.
-    for (double t = 0; t <= 1; t = t + d) {
-      const double SampleX = fs.PosX(fs.StepNo) + mx * t;
-      const double SampleY = fs.PosY(fs.StepNo) + my * t;
-      if (g.sampleListener != nullptr) g.sampleListener->OnSample(SampleX, SampleY);
-      // A contact does not end the walk: later points still clear beams.
-      CheckObstacleContact(g, SampleX, SampleY);
-      CheckBeamCrossing(g, SampleX, SampleY);
+    double t = 0;
+    while (t <= 1) {
+      // The samples go in groups, each tested against only what the group's
+      // bounds can reach (ContactReach), and otherwise one by one as before.
+      constexpr int kGroup = 8;
+      std::array<double, kGroup> sx{};
+      std::array<double, kGroup> sy{};
+      int count = 0;
+      for (; count < kGroup && t <= 1; ++count, t = t + d) {
+        sx[static_cast<std::size_t>(count)] = x0 + mx * t;
+        sy[static_cast<std::size_t>(count)] = y0 + my * t;
+      }
+      // Written so that a sample that is not a number (which no box test passes)
+      // leaves the bounds alone.
+      double lowX = kInfinity;
+      double highX = -kInfinity;
+      double lowY = kInfinity;
+      double highY = -kInfinity;
+      for (int k = 0; k < count; ++k) {
+        const double x = sx[static_cast<std::size_t>(k)];
+        const double y = sy[static_cast<std::size_t>(k)];
+        if (x < lowX) lowX = x;
+        if (x > highX) highX = x;
+        if (y < lowY) lowY = y;
+        if (y > highY) highY = y;
+      }
+      const ContactReach reach(fs, lowX, highX, lowY, highY);
+      for (int k = 0; k < count; ++k) {
+        const double SampleX = sx[static_cast<std::size_t>(k)];
+        const double SampleY = sy[static_cast<std::size_t>(k)];
+        if (g.sampleListener != nullptr) g.sampleListener->OnSample(SampleX, SampleY);
+        // A contact does not end the walk: later points still clear beams.
+        CheckObstacleContact(g, SampleX, SampleY, reach);
+        CheckBeamCrossing(g, SampleX, SampleY, reach);
+      }
     }
   }
 
