@@ -123,8 +123,11 @@ void HitActions(Game& g, Int16 i) {
 }  // namespace
 
 ContactReach::ContactReach(const FlightState& fs, double lowX, double highX, double lowY,
-                           double highY) {
-  for (Int16 i = 1; i <= fs.ObstCount; ++i) {
+                           double highY, const ContactReach* within) {
+  const int obstacleCandidates = within != nullptr ? within->obstacleCount : fs.ObstCount;
+  for (int n = 0; n < obstacleCandidates; ++n) {
+    const Int16 i = within != nullptr ? within->obstacles[static_cast<std::size_t>(n)]
+                                      : static_cast<Int16>(n + 1);
     // The box test fails for every point of the group when the group lies on or
     // beyond one side of the box.
     if (!(highX > fs.ObstOrgX(i) && highY > fs.ObstOrgY(i) && lowX < fs.ObstMaxX(i) &&
@@ -133,14 +136,18 @@ ContactReach::ContactReach(const FlightState& fs, double lowX, double highX, dou
     }
     bool any = false;
     for (Int16 j = fs.ObstFirst(i); j <= fs.ObstLast(i) - 1; ++j) {
-      const bool in = SegmentInReach(fs.VertX(j), fs.VertY(j), fs.VertX(j + 1), fs.VertY(j + 1),
+      const bool in = (within == nullptr || within->edgeInReach[static_cast<std::size_t>(j)]) &&
+                      SegmentInReach(fs.VertX(j), fs.VertY(j), fs.VertX(j + 1), fs.VertY(j + 1),
                                      lowX, highX, lowY, highY);
       edgeInReach[static_cast<std::size_t>(j)] = in;
       any = any || in;
     }
     if (any) obstacles[static_cast<std::size_t>(obstacleCount++)] = i;
   }
-  for (Int16 i = 1; i <= fs.BeamCount; ++i) {
+  const int beamCandidates = within != nullptr ? within->beamCount : fs.BeamCount;
+  for (int n = 0; n < beamCandidates; ++n) {
+    const Int16 i =
+        within != nullptr ? within->beams[static_cast<std::size_t>(n)] : static_cast<Int16>(n + 1);
     // The tests only ever clear a beam: one cleared now stays cleared.
     if (fs.BeamActive(i) == 0) continue;
     const BeamBox box(fs, i);

@@ -19,8 +19,12 @@ void LoadCourse(FlightState& fs);
 // for any point of the group: their box tests fail for every such point, or none of
 // their walked points can be near one. The reach is taken at the start of the
 // group; the tests themselves never change what it depends on, bar clearing beams.
+// Given `within`, a reach whose bounds hold these, only what that one holds is
+// considered.
 struct ContactReach {
-  ContactReach(const FlightState& fs, double lowX, double highX, double lowY, double highY);
+  ContactReach(const FlightState& fs, double lowX, double highX, double lowY, double highY,
+               const ContactReach* within = nullptr);
+  bool Empty() const { return obstacleCount == 0 && beamCount == 0; }
 
   // In ascending order, as the tests take them.
   int obstacleCount = 0;
