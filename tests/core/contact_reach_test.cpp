@@ -1,7 +1,8 @@
 // The time step and the contact tests leave out what a group of samples cannot
-// reach (ContactReach). These tests hold them to a plain copy of the tests and
-// the step as they were before any of that: every sample tested against every
-// obstacle, edge and beam, each walk with its own y-band shortcut. They compare
+// reach (ContactReach), and the walks take shortcuts of their own. These tests
+// hold them to the tests and the step as the rules give them, without any of
+// that: every sample tested against every obstacle and beam, every walk walked
+// to its end. They compare
 // everything the tests do, after every sample: the flight status, where the
 // explosion picture stands, the beams' states and count, and every erase line.
 
@@ -22,30 +23,14 @@ namespace {
 
 namespace reference {
 
+// Every point of the walk, as the rules give it: no shortcut.
 template <typename Visit>
-void WalkSegment(double x1, double y1, double x2, double y2, double divisor, double SampleX,
-                 double SampleY, Visit visit) {
+void Walk(double x1, double y1, double x2, double y2, double divisor, Visit visit) {
   const double m = (y2 - y1) / (x2 - x1);
   const double c = y1 - m * x1;
-  constexpr double kSlack = 1e-6;
-  const double reach = kNearness + kSlack;
-  const double yLeft = m * (SampleX - reach) + c;
-  const double yRight = m * (SampleX + reach) + c;
-  const double margin = kSlack * (1 + std::fabs(c) + std::fabs(m) * (std::fabs(SampleX) + reach) +
-                                  std::fabs(SampleY));
-  if (SampleY - std::max(yLeft, yRight) > reach + margin ||
-      std::min(yLeft, yRight) - SampleY > reach + margin) {
-    return;
-  }
   const double L = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
   const double s = (x2 - x1) / L / divisor;
-  double x = x1;
-  while ((s > 0 && x <= x2) || (s < 0 && x >= x2)) {
-    if ((s > 0 && SampleX - x < -kNearness) || (s < 0 && SampleX - x > kNearness)) return;
-    const double y = m * x + c;
-    visit(x, y);
-    x = x + s;
-  }
+  for (double x = x1; (s > 0 && x <= x2) || (s < 0 && x >= x2); x = x + s) visit(x, m * x + c);
 }
 
 bool Near(double SampleX, double SampleY, double x, double y) {
@@ -60,17 +45,16 @@ void ObstacleContact(Game& g, double SampleX, double SampleY) {
       continue;
     }
     for (Int16 j = fs.ObstFirst(i); j <= fs.ObstLast(i) - 1; ++j) {
-      WalkSegment(fs.VertX(j), fs.VertY(j), fs.VertX(j + 1), fs.VertY(j + 1), 1, SampleX, SampleY,
-                  [&](double x, double y) {
-                    if (!Near(SampleX, SampleY, x, y)) return;
-                    Picture& img = g.ctl.ImgExplode;
-                    fs.FlightStatus = kCrashed;
-                    const double h = img.Height;
-                    img.Top = ShiftY(fs, (SampleY - h / 2 - fs.OriginY) * fs.ScaleY);
-                    const double w = img.Width;
-                    img.Left = ShiftX(fs, (SampleX - w / 2 - fs.OriginX) * fs.ScaleX);
-                    img.Visible = true;
-                  });
+      Walk(fs.VertX(j), fs.VertY(j), fs.VertX(j + 1), fs.VertY(j + 1), 1, [&](double x, double y) {
+        if (!Near(SampleX, SampleY, x, y)) return;
+        Picture& img = g.ctl.ImgExplode;
+        fs.FlightStatus = kCrashed;
+        const double h = img.Height;
+        img.Top = ShiftY(fs, (SampleY - h / 2 - fs.OriginY) * fs.ScaleY);
+        const double w = img.Width;
+        img.Left = ShiftX(fs, (SampleX - w / 2 - fs.OriginX) * fs.ScaleX);
+        img.Visible = true;
+      });
     }
   }
 }
@@ -87,17 +71,15 @@ void BeamCrossing(Game& g, double SampleX, double SampleY) {
           SampleX < highX + kBeamBoxMargin && SampleY < highY + kBeamBoxMargin)) {
       continue;
     }
-    WalkSegment(fs.BeamX1(i), fs.BeamY1(i), fs.BeamX2(i), fs.BeamY2(i), 2, SampleX, SampleY,
-                [&](double x, double y) {
-                  if (!Near(SampleX, SampleY, x, y)) return;
-                  g.surface.SetForeColor(fs.ColBackground);
-                  g.surface.SetDrawWidth(1);
-                  g.surface.Line(MapX(fs, fs.BeamX1(i)), MapY(fs, fs.BeamY1(i)),
-                                 MapX(fs, fs.BeamX2(i)), MapY(fs, fs.BeamY2(i)));
-                  if (fs.BeamActive(i) != 0)
-                    fs.BeamsCleared = static_cast<Int16>(fs.BeamsCleared + 1);
-                  fs.BeamActive(i) = kFalse;
-                });
+    Walk(fs.BeamX1(i), fs.BeamY1(i), fs.BeamX2(i), fs.BeamY2(i), 2, [&](double x, double y) {
+      if (!Near(SampleX, SampleY, x, y)) return;
+      g.surface.SetForeColor(fs.ColBackground);
+      g.surface.SetDrawWidth(1);
+      g.surface.Line(MapX(fs, fs.BeamX1(i)), MapY(fs, fs.BeamY1(i)), MapX(fs, fs.BeamX2(i)),
+                     MapY(fs, fs.BeamY2(i)));
+      if (fs.BeamActive(i) != 0) fs.BeamsCleared = static_cast<Int16>(fs.BeamsCleared + 1);
+      fs.BeamActive(i) = kFalse;
+    });
   }
 }
 
@@ -124,17 +106,11 @@ void Step(Game& g, double acceleration) {
   fs.ThrustOn(fs.StepNo) = kFalse;
 }
 
-// Every point of the whole walk, for placing samples at the edge of nearness.
+// Every walked point, for placing samples at the edge of nearness.
 std::vector<std::pair<double, double>> WalkedPoints(double x1, double y1, double x2, double y2,
                                                     double divisor) {
   std::vector<std::pair<double, double>> points;
-  const double m = (y2 - y1) / (x2 - x1);
-  const double c = y1 - m * x1;
-  const double L = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
-  const double s = (x2 - x1) / L / divisor;
-  for (double x = x1; (s > 0 && x <= x2) || (s < 0 && x >= x2); x = x + s) {
-    points.emplace_back(x, m * x + c);
-  }
+  Walk(x1, y1, x2, y2, divisor, [&](double x, double y) { points.emplace_back(x, y); });
   return points;
 }
 
@@ -308,8 +284,8 @@ TEST_F(ContactReachTest, GroupsOfPointsDoWhatEachPointDoesAlone) {
     lines += plain.surface.Ops().size();
   }
   // The thresholds are where the outcomes turn: many groups touch something.
-  EXPECT_GT(contacts, 3000u);
-  EXPECT_GT(lines, 3000u);
+  EXPECT_GT(contacts, 5000u);
+  EXPECT_GT(lines, 20000u);
 }
 
 // Whole steps through every threshold, at speeds up to the top speed of 100
@@ -389,8 +365,8 @@ TEST_F(ContactReachTest, StepsDoWhatTheSamplesOneByOneDo) {
     crashes += after[2].status == kCrashed ? 1u : 0u;
     cleared += static_cast<std::size_t>(after[2].cleared);
   }
-  EXPECT_GT(crashes, 1000u);
-  EXPECT_GT(cleared, 1000u);
+  EXPECT_GT(crashes, 3000u);
+  EXPECT_GT(cleared, 4000u);
 }
 
 }  // namespace
