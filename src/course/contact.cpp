@@ -99,6 +99,8 @@ struct BeamBox {
   double lowX, highX, lowY, highY;
 };
 
+}  // namespace
+
 void ContactActions(Game& g, double SampleX, double SampleY) {
   FlightState& fs = g.fs;
   Picture& img = g.ctl.ImgExplode;
@@ -119,8 +121,6 @@ void HitActions(Game& g, Int16 i) {
   if (fs.BeamActive(i) != 0) fs.BeamsCleared = static_cast<Int16>(fs.BeamsCleared + 1);
   fs.BeamActive(i) = kFalse;
 }
-
-}  // namespace
 
 ContactReach::ContactReach(const FlightState& fs, double lowX, double highX, double lowY,
                            double highY, const ContactReach* within) {

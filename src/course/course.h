@@ -35,6 +35,14 @@ struct ContactReach {
   std::array<Int16, kBeamSlots> beams{};
 };
 
+// What a sample point near an obstacle outline does: ends the flight and places
+// the explosion picture at the point.
+void ContactActions(Game& g, double SampleX, double SampleY);
+
+// What a sample point near beam i does: erases it, clears it and counts it if it
+// was active.
+void HitActions(Game& g, Int16 i);
+
 // Ends the flight and places the explosion when the point is near an obstacle
 // outline. Every obstacle and edge is tried; there is no early exit.
 void CheckObstacleContact(Game& g, double SampleX, double SampleY);

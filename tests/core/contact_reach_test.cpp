@@ -2,9 +2,9 @@
 // reach (ContactReach), and the walks take shortcuts of their own. These tests
 // hold them to the tests and the step as the rules give them, without any of
 // that: every sample tested against every obstacle and beam, every walk walked
-// to its end. They compare
-// everything the tests do, after every sample: the flight status, where the
-// explosion picture stands, the beams' states and count, and every erase line.
+// to its end, each near point running the actions at once. They compare all
+// that the tests do, after every sample: the flight status, where the explosion
+// picture stands, the beams' states and count, and every erase line.
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,6 @@
 #include "course/course.h"
 #include "fixture.h"
 #include "taldrift/prediction.h"
-#include "view/mapping.h"
 
 namespace taldrift::coretest {
 namespace {
@@ -46,14 +45,7 @@ void ObstacleContact(Game& g, double SampleX, double SampleY) {
     }
     for (Int16 j = fs.ObstFirst(i); j <= fs.ObstLast(i) - 1; ++j) {
       Walk(fs.VertX(j), fs.VertY(j), fs.VertX(j + 1), fs.VertY(j + 1), 1, [&](double x, double y) {
-        if (!Near(SampleX, SampleY, x, y)) return;
-        Picture& img = g.ctl.ImgExplode;
-        fs.FlightStatus = kCrashed;
-        const double h = img.Height;
-        img.Top = ShiftY(fs, (SampleY - h / 2 - fs.OriginY) * fs.ScaleY);
-        const double w = img.Width;
-        img.Left = ShiftX(fs, (SampleX - w / 2 - fs.OriginX) * fs.ScaleX);
-        img.Visible = true;
+        if (Near(SampleX, SampleY, x, y)) ContactActions(g, SampleX, SampleY);
       });
     }
   }
@@ -72,13 +64,7 @@ void BeamCrossing(Game& g, double SampleX, double SampleY) {
       continue;
     }
     Walk(fs.BeamX1(i), fs.BeamY1(i), fs.BeamX2(i), fs.BeamY2(i), 2, [&](double x, double y) {
-      if (!Near(SampleX, SampleY, x, y)) return;
-      g.surface.SetForeColor(fs.ColBackground);
-      g.surface.SetDrawWidth(1);
-      g.surface.Line(MapX(fs, fs.BeamX1(i)), MapY(fs, fs.BeamY1(i)), MapX(fs, fs.BeamX2(i)),
-                     MapY(fs, fs.BeamY2(i)));
-      if (fs.BeamActive(i) != 0) fs.BeamsCleared = static_cast<Int16>(fs.BeamsCleared + 1);
-      fs.BeamActive(i) = kFalse;
+      if (Near(SampleX, SampleY, x, y)) HitActions(g, i);
     });
   }
 }
