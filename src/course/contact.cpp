@@ -8,13 +8,15 @@ namespace taldrift {
 
 namespace {
 
-// Visits points along the segment from (x1, y1) towards (x2, y2), 1 / divisor
+// Walks points along the segment from (x1, y1) towards (x2, y2), 1 / divisor
 // world units apart: the first end always, the second only when the length is
 // a whole multiple of the spacing. x advances by repeated addition.
 //
-// Only the points near (SampleX, SampleY) matter to the tests, and two shortcuts
-// leave out only points that cannot be near, so the near points, and all that the
-// tests do, stay the same:
+// Only the points near (SampleX, SampleY) matter to the tests, which act on no
+// other, and the shortcuts leave out only points that cannot be near, so the near
+// points, and all that the tests do, stay the same. Those visited include every
+// near one, in the walk's order:
+// - a point more than kNearness from SampleX in x is not near, and is not visited;
 // - a point near the sample has its x within kNearness of SampleX; along those x
 //   the segment's line stays between its heights at SampleX -/+ kNearness, so when
 //   SampleY is farther than kNearness from both (with a margin far above any
@@ -39,11 +41,19 @@ void WalkSegment(double x1, double y1, double x2, double y2, double divisor, dou
   const double L = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
   const double s = (x2 - x1) / L / divisor;
   double x = x1;
-  while ((s > 0 && x <= x2) || (s < 0 && x >= x2)) {
-    if ((s > 0 && SampleX - x < -kNearness) || (s < 0 && SampleX - x > kNearness)) return;
-    const double y = m * x + c;
-    visit(x, y);
-    x = x + s;
+  // Up to the sample's window of x only x advances: its points are not near.
+  if (s > 0) {
+    while (x <= x2 && SampleX - x > kNearness) x = x + s;
+    while (x <= x2 && SampleX - x >= -kNearness) {
+      visit(x, m * x + c);
+      x = x + s;
+    }
+  } else if (s < 0) {
+    while (x >= x2 && SampleX - x < -kNearness) x = x + s;
+    while (x >= x2 && SampleX - x <= kNearness) {
+      visit(x, m * x + c);
+      x = x + s;
+    }
   }
 }
 
