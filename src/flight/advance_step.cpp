@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "course/course.h"
@@ -22,15 +23,51 @@ void AdvanceStep(Game& g, double acceleration) {
 
   if (s > kSampleThreshold) {
     const double d = 1 / s;
+    const double x0 = fs.PosX(fs.StepNo);
+    const double y0 = fs.PosY(fs.StepNo);
+    // The samples at t and u, 0 <= t <= u <= 1, hold those between them: mx * t
+    // and mx * u bound mx * v for t <= v <= u, and IEEE rounding being monotone,
+    // the rounded products bound each other likewise, and so do x0 plus them (and
+    // the same in y). So the start and x0 + mx, y0 + my bound all the samples, and
+    // the first and last samples of a group bound the group. (For a start or mean
+    // velocity that is not finite, no sample is a finite point, and no box test
+    // passes.)
+    const double x1 = x0 + mx;
+    const double y1 = y0 + my;
+    const ContactReach stepReach(fs, std::min(x0, x1), std::max(x0, x1), std::min(y0, y1),
+                                 std::max(y0, y1));
+    const bool watched = g.sampleListener != nullptr;
     // t advances by repeated addition: the rounding of the running sum decides
     // whether the end point itself is sampled.
-    for (double t = 0; t <= 1; t = t + d) {
-      const double SampleX = fs.PosX(fs.StepNo) + mx * t;
-      const double SampleY = fs.PosY(fs.StepNo) + my * t;
-      if (g.sampleListener != nullptr) g.sampleListener->OnSample(SampleX, SampleY);
-      // A contact does not end the walk: later points still clear beams.
-      CheckObstacleContact(g, SampleX, SampleY);
-      CheckBeamCrossing(g, SampleX, SampleY);
+    double t = 0;
+    while ((watched || !stepReach.Empty()) && t <= 1) {
+      // The samples go in groups, each tested against only what the group's own
+      // bounds can reach; a group that reaches nothing is not even sampled.
+      constexpr int kGroup = 16;
+      const double tFirst = t;
+      double tLast = t;
+      int count = 0;
+      for (; count < kGroup && t <= 1; ++count) {
+        tLast = t;
+        t = t + d;
+      }
+      const double xFirst = x0 + mx * tFirst;
+      const double xLast = x0 + mx * tLast;
+      const double yFirst = y0 + my * tFirst;
+      const double yLast = y0 + my * tLast;
+      const ContactReach reach(fs, std::min(xFirst, xLast), std::max(xFirst, xLast),
+                               std::min(yFirst, yLast), std::max(yFirst, yLast), &stepReach);
+      if (!watched && reach.Empty()) continue;
+      // The same additions again give the same values of t.
+      double u = tFirst;
+      for (int k = 0; k < count; ++k, u = u + d) {
+        const double SampleX = x0 + mx * u;
+        const double SampleY = y0 + my * u;
+        if (watched) g.sampleListener->OnSample(SampleX, SampleY);
+        // A contact does not end the walk: later points still clear beams.
+        CheckObstacleContact(g, SampleX, SampleY, reach);
+        CheckBeamCrossing(g, SampleX, SampleY, reach);
+      }
     }
   }
 
