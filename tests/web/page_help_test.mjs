@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { inflateRawSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { LaunchBrowser, OpenPage, pageFile, testPageFile } from './page_support.mjs';
+import { LaunchBrowser, OpenPage, UiTable, pageFile, testPageFile } from './page_support.mjs';
 
 let browser;
 before(async () => {
@@ -60,6 +60,24 @@ describe('the handed-out page', () => {
     assert.ok(!handedOut.html.includes('TaldriftTestHook'));
     // The game's entry points are the same in both.
     for (const name of handedOut.named) assert.ok(testBuild.named.includes(name), name);
+  });
+});
+
+describe('the page\'s table of controls', () => {
+  test('is the text its program exports, as the build wrote it into each page', async () => {
+    const embedded = (file) => {
+      const found = readFileSync(file, 'utf8')
+        .match(/<script type="application\/json" id="ui-table">([^<]*)<\/script>/);
+      assert.ok(found, `${file} carries no table of controls`);
+      return JSON.parse(found[1]);
+    };
+    const opened = await OpenPage(browser, {});
+    const exported = await UiTable(opened.page);
+    assert.ok(exported.design.length > 0);
+    assert.deepEqual(embedded(testPageFile), exported);
+    assert.deepEqual(embedded(pageFile), exported);
+    await opened.page.close();
+    assert.deepEqual(opened.errors, []);
   });
 });
 

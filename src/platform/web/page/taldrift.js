@@ -1,7 +1,8 @@
 // The page front end of Taldrift. The game itself (Form1, the flight, the
 // drawing into a pixel buffer) runs in WebAssembly; this script builds the
 // window's controls as HTML elements from the game's table of controls (one
-// JSON text, taldrift_ui_table, read at the start), hands every
+// JSON text, which the program exports as taldrift_ui_table and the build
+// writes into the page, read at the start), hands every
 // click, key and resize to the game's handlers and, after each handler, shows
 // the controls' data on the elements and copies the changed part of the
 // picture to the canvas.
@@ -2486,7 +2487,9 @@ var TaldriftPage = (function () {
     context = canvas.getContext('2d', { alpha: false });
     aidCanvas = document.getElementById('aids');
     formSize = { width: form.clientWidth, height: form.clientHeight };
-    ui = JSON.parse(ReadText(asm._taldrift_ui_table()));
+    // The table as the build wrote it into the page: the program's export gives
+    // the same text, but its first call costs milliseconds of the first frame.
+    ui = JSON.parse(document.getElementById('ui-table').textContent);
     wrapped = new Set(ui.wrapped);
     BuildControls();
     WatchSize();
