@@ -197,13 +197,20 @@ async function Screen(browser, width, height, ratio, aids = false, prelude = '')
 // The first picture on the canvas: the page's mark comes right after the copy
 // (putImageData) returns, and the time is taken in the next animation frame's
 // callback, when the browser is about to show it. (The timestamp that callback
-// is handed is the frame's start, which may come before the copy.)
+// is handed is the frame's start, which may come before the copy.) The frame is
+// asked for as the mark is made: a PerformanceObserver's callback comes in a
+// task of its own, which the browser may run only after that frame, and the
+// time taken would then be a frame later (about 17 ms, in most loads of a page
+// whose program starts before the browser's first frame).
 const kFrameWatch = `
-  new PerformanceObserver((list, observer) => {
-    if (!list.getEntriesByName('taldrift-first-frame').length) return;
-    observer.disconnect();
-    requestAnimationFrame(() => { window.TaldriftShownAt = performance.now(); });
-  }).observe({ entryTypes: ['mark'] });`;
+  const mark = performance.mark.bind(performance);
+  performance.mark = (name, ...rest) => {
+    const entry = mark(name, ...rest);
+    if (name === 'taldrift-first-frame' && window.TaldriftShownAt === undefined) {
+      requestAnimationFrame(() => { window.TaldriftShownAt = performance.now(); });
+    }
+    return entry;
+  };`;
 
 // The floor of a first frame: a page that only shows a black picture of the
 // window's size, copied to the canvas as the game's page copies its own.

@@ -19,11 +19,25 @@ void AppendJsonNumber(std::string& out, double value) {
 void AppendJsonNumber(std::string& out, long value) { out += std::to_string(value); }
 
 void AppendJsonString(std::string& out, std::string_view text) {
+  // Ill-formed text is written as its repaired copy. Valid text, nearly all of
+  // it, is written from where it lies, a run of plain characters at a time: in
+  // WebAssembly with exceptions on, every append made while a string of this
+  // function's own is alive goes out and back through the script (the cleanup
+  // the string would need), which made the page's table of controls take
+  // milliseconds to write.
+  if (!IsValidUtf8(text)) {
+    AppendJsonString(out, ValidUtf8(text));
+    return;
+  }
   constexpr std::string_view kHex = "0123456789abcdef";
-  const std::string valid = ValidUtf8(text);
   out += '"';
-  for (const char ch : valid) {
+  std::size_t plain = 0;  // where the run of characters written as they are starts
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char ch = text[k];
     const auto byte = static_cast<unsigned char>(ch);
+    if (ch != '"' && ch != '\\' && byte >= 0x20) continue;
+    out.append(text, plain, k - plain);
+    plain = k + 1;
     switch (ch) {
       case '"':
         out += "\\\"";
@@ -41,15 +55,12 @@ void AppendJsonString(std::string& out, std::string_view text) {
         out += "\\t";
         break;
       default:
-        if (byte < 0x20) {
-          out += "\\u00";
-          out += kHex[byte >> 4];
-          out += kHex[byte & 0x0F];
-        } else {
-          out += ch;
-        }
+        out += "\\u00";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0x0F];
     }
   }
+  out.append(text, plain);
   out += '"';
 }
 

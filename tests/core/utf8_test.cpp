@@ -25,10 +25,13 @@ TEST(Utf8, IllFormedSequencesBecomeReplacementCharacters) {
   for (const auto& [bytes, chars] : cases) {
     const std::vector<char32_t> decoded = DecodeUtf8(bytes);
     EXPECT_EQ(std::u32string(decoded.begin(), decoded.end()), chars);
-    // The repaired text decodes to the same characters and is valid.
+    // The repaired text decodes to the same characters and is valid; the text
+    // is called valid exactly when the repair leaves it as it is.
     const std::string valid = ValidUtf8(bytes);
     const std::vector<char32_t> again = DecodeUtf8(valid);
     EXPECT_EQ(std::u32string(again.begin(), again.end()), chars);
+    EXPECT_TRUE(IsValidUtf8(valid)) << valid;
+    EXPECT_EQ(IsValidUtf8(bytes), valid == bytes) << bytes;
   }
 }
 

@@ -5,9 +5,10 @@
 
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { inflateRawSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { LaunchBrowser, OpenPage, pageFile, testPageFile } from './page_support.mjs';
+import { LaunchBrowser, OpenPage, UiTable, pageFile, testPageFile } from './page_support.mjs';
 
 let browser;
 before(async () => {
@@ -20,12 +21,15 @@ after(async () => {
 // What a page's program exports, read from the WebAssembly inside it (its
 // exports' names are minified) and from the script that reaches them: the
 // entry points the script names (`Module["_taldrift_x"]`) and every export the
-// script uses at all.
+// script uses at all. The program is in the page's first script, deflated and
+// in base64; the loader's own copy is left empty.
 function Program(file) {
   const html = readFileSync(file, 'utf8');
-  const found = html.match(/data:application\/octet-stream;base64,([A-Za-z0-9+/=]{100,})/);
+  const found = html.match(/const text = '([A-Za-z0-9+/=]{100,})'/);
   assert.ok(found, `${file} carries no program`);
-  const module = new WebAssembly.Module(Buffer.from(found[1], 'base64'));
+  assert.ok(html.includes('data:application/octet-stream;base64,"'), `${file}: the loader's copy`);
+  assert.ok(!/base64,[A-Za-z0-9+/=]{1000,}/.test(html), `${file} carries a second program`);
+  const module = new WebAssembly.Module(inflateRawSync(Buffer.from(found[1], 'base64')));
   const exports = WebAssembly.Module.exports(module).map((e) => e.name);
   const named = [...html.matchAll(/Module\["(_\w+)"\]=Module\["asm"\]\["([\w$]+)"\]/g)]
     .map((m) => m[1]);
@@ -45,13 +49,35 @@ describe('the handed-out page', () => {
       assert.ok(!handedOut.html.includes(name), `the handed-out page's script names ${name}`);
     }
     assert.ok(!handedOut.named.some((n) => n.startsWith('_taldrift_bench_')));
-    // No export of the program is left that its script does not reach by name.
+    // No export of the program is left that its script does not reach by name,
+    // and each page carries the program its own script was linked with.
     for (const e of handedOut.exports) assert.ok(handedOut.used.has(e), `an unnamed export ${e}`);
+    for (const p of [handedOut, testBuild]) {
+      for (const u of p.used) assert.ok(p.exports.includes(u), `the script reaches ${u}, not exported`);
+    }
     // The hook a test sets before the page runs is read by the test build only.
     assert.ok(testBuild.html.includes('TaldriftTestHook'));
     assert.ok(!handedOut.html.includes('TaldriftTestHook'));
     // The game's entry points are the same in both.
     for (const name of handedOut.named) assert.ok(testBuild.named.includes(name), name);
+  });
+});
+
+describe('the page\'s table of controls', () => {
+  test('is the text its program exports, as the build wrote it into each page', async () => {
+    const embedded = (file) => {
+      const found = readFileSync(file, 'utf8')
+        .match(/<script type="application\/json" id="ui-table">([^<]*)<\/script>/);
+      assert.ok(found, `${file} carries no table of controls`);
+      return JSON.parse(found[1]);
+    };
+    const opened = await OpenPage(browser, {});
+    const exported = await UiTable(opened.page);
+    assert.ok(exported.design.length > 0);
+    assert.deepEqual(embedded(testPageFile), exported);
+    assert.deepEqual(embedded(pageFile), exported);
+    await opened.page.close();
+    assert.deepEqual(opened.errors, []);
   });
 });
 

@@ -13,7 +13,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   AreaEvent, Click, Control, Count, Downloads, LaunchBrowser, NativeOutput, NativeStates, OpenPage, PlayEvent, Scan, ScriptEvents,
-  Strays, UiTable, WorldBox, kBeam, kShip, kTrail, kWhite, pageUrl, root,
+  Strays, UiTable, WorldBox, kBeam, kShip, kTrail, kWhite, pageUrl, root, testPageFile,
 } from './page_support.mjs';
 
 let browser;
@@ -1160,54 +1160,38 @@ describe('the table of controls', () => {
     await Closed(opened);
   });
 
-  test('a changed export changes the page: nothing of the table is typed into the script', async () => {
-    // Before the page's script runs, its export is wrapped: the text it returns
-    // is changed as a developer would change the table.
-    const prelude = `
-      (() => {
-        const module = window.Module = {};
-        let real = null;
-        const wrapped = () => {
-          const ptr = real();
-          const json = JSON.parse(new TextDecoder().decode(
-            HEAPU8.subarray(ptr, ptr + module._taldrift_text_length())));
-          const vectors = json.aids.switches.find((d) => d.field === 'vectors');
-          vectors.caption = 'Arrows';
-          vectors.tooltip = 'Show the arrows (F8)';
-          vectors.key = 'F8';
-          vectors.left += 300;
-          json.aids.top += 30;
-          json.spoken['ButRotate(1)'] = 'Turn left';
-          json.spoken['LabTime'] = 'Seconds flown';
-          delete json.spoken['ButExit'];
-          const speed = json.log.columns.find((c) => c.name === 'Speed');
-          speed.heading = 'Speed now (m/s)';
-          json.design.find((d) => d.name === 'ButExit').left += 150;
-          json.wrapped.push('LabOver(1)');
-          json.log.buttons.find((b) => b.name === 'CloseLog').caption = 'Done';
-          const bytes = new TextEncoder().encode(JSON.stringify(json));
-          const out = module._malloc(bytes.length);
-          HEAPU8.set(bytes, out);
-          const length = module._taldrift_text_length;
-          module._taldrift_text_length = () => {
-            module._taldrift_text_length = length;
-            return bytes.length;
-          };
-          return out;
-        };
-        // Not enumerable: the glue's copy of the module's own settings skips it.
-        Object.defineProperty(module, '_taldrift_ui_table', {
-          configurable: true,
-          get: () => wrapped,
-          set: (fn) => {
-            if (fn !== wrapped) real = fn;
-          },
-        });
-      })();`;
-    const opened = await OpenPage(browser, { prelude });
+  test('a changed table changes the page: nothing of the table is typed into the script', async () => {
+    // The table the build wrote into the page (the program's export, as the
+    // table's own test holds) is changed in a copy of the page, as a developer
+    // would change the table.
+    const kTable = /(<script type="application\/json" id="ui-table">)([^<]*)(<\/script>)/;
+    const html = readFileSync(testPageFile, 'utf8');
+    const table = JSON.parse(html.match(kTable)[2]);
+    const vectors = table.aids.switches.find((d) => d.field === 'vectors');
+    vectors.caption = 'Arrows';
+    vectors.tooltip = 'Show the arrows (F8)';
+    vectors.key = 'F8';
+    vectors.left += 300;
+    table.aids.top += 30;
+    table.spoken['ButRotate(1)'] = 'Turn left';
+    table.spoken['LabTime'] = 'Seconds flown';
+    delete table.spoken['ButExit'];
+    const speed = table.log.columns.find((c) => c.name === 'Speed');
+    speed.heading = 'Speed now (m/s)';
+    table.design.find((d) => d.name === 'ButExit').left += 150;
+    table.wrapped.push('LabOver(1)');
+    table.log.buttons.find((b) => b.name === 'CloseLog').caption = 'Done';
+    const dir = mkdtempSync(path.join(tmpdir(), 'taldrift-table-'));
+    const file = path.join(dir, 'taldrift-test.html');
+    writeFileSync(file, html.replace(kTable, (whole, open, text, close) =>
+      open + JSON.stringify(table).replace(/</g, '\\u003c') + close));
+    let opened;
+    try {
+      opened = await OpenPage(browser, { url: pathToFileURL(file).href });
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
     const { page } = opened;
-    const table = await UiTable(page);
-    assert.equal(table.aids.switches[0].caption, 'Arrows', 'the wrapped export');
     const shown = await Shown(page);
     assert.deepEqual(shown, Expected(table));
     assert.equal(shown.switches[0].caption, 'Arrows');

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fills the page template with everything the page carries inline: the style
 sheet, the page's help (its title and body, built from the one help source
-for the page), the icons and the explosion picture (as data: addresses).
+for the page), the icons and the explosion picture (as data: addresses), and
+the table of controls (the JSON text the program exports as taldrift_ui_table).
 Emscripten then puts the program where the template says {{{ SCRIPT }}}, and
 the page needs no other file."""
 
@@ -34,7 +35,8 @@ def help_parts(path):
 
 def main():
     p = argparse.ArgumentParser()
-    for name in ("template", "style", "help-document", "icon32", "icon64", "explode", "output"):
+    for name in ("template", "style", "help-document", "icon32", "icon64", "explode", "ui-table",
+                 "output"):
         p.add_argument("--" + name, required=True)
     a = p.parse_args()
 
@@ -43,6 +45,10 @@ def main():
     with open(a.style, encoding="utf-8") as f:
         style = f.read().strip()
     title, body = help_parts(a.help_document)
+    with open(a.ui_table, encoding="utf-8") as f:
+        # In a <script> element nothing may look like a tag: every "<" (there
+        # are none outside the strings) is written as its JSON escape.
+        ui_table = f.read().strip().replace("<", "\\u003c")
     values = {
         "@STYLE@": style,
         "@HELP_TITLE@": title,
@@ -50,6 +56,7 @@ def main():
         "@ICON32@": data_url(a.icon32, "image/png"),
         "@ICON64@": data_url(a.icon64, "image/png"),
         "@EXPLODE@": data_url(a.explode, "image/png"),
+        "@UI_TABLE@": ui_table,
     }
     # One pass, so that nothing inserted is taken for a placeholder.
     page = re.sub("|".join(re.escape(k) for k in values), lambda m: values[m.group(0)], page)

@@ -1,7 +1,8 @@
 // The page front end of Taldrift. The game itself (Form1, the flight, the
 // drawing into a pixel buffer) runs in WebAssembly; this script builds the
 // window's controls as HTML elements from the game's table of controls (one
-// JSON text, taldrift_ui_table, read at the start), hands every
+// JSON text, which the program exports as taldrift_ui_table and the build
+// writes into the page, read at the start), hands every
 // click, key and resize to the game's handlers and, after each handler, shows
 // the controls' data on the elements and copies the changed part of the
 // picture to the canvas.
@@ -82,6 +83,11 @@ var TaldriftPage = (function () {
   let image = null;
   let shown = { cssWidth: -1, cssHeight: -1, deviceWidth: -1, deviceHeight: -1, ratio: 0 };
   let exactDeviceSize = null;
+  // The form's size read at the start, before its controls are built: the form
+  // fills the window whatever it holds, and read then its size costs the
+  // layout of an empty form, where read after it costs the layout of every
+  // control. The first Resize takes it.
+  let formSize = null;
   let resizePending = false;
   let shownHelpText = null;
   let running = false;
@@ -327,34 +333,43 @@ var TaldriftPage = (function () {
   let measurer = null;
   let measurerFont = '';  // as set: the context gives it back in another spelling
 
-  function CaptionWidth(c) {
-    if (measurer === null) measurer = document.createElement('canvas').getContext('2d');
-    if (c.font === undefined) {
-      const style = getComputedStyle(c.text);
-      c.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+  // Fits the captions of `list`: first every control's room and font are read
+  // from the style, then each caption is measured and its narrowing written,
+  // so that the style is worked out once for the lot, not again after each
+  // caption's narrowing.
+  function FitCaptions(list) {
+    const fitting = [];
+    for (const c of list) {
+      c.fitted = true;
+      if (c.text === null || c.design.kind === 'Frame' || wrapped.has(c.design.name)) continue;
+      if (c.element.closest('[hidden]') !== null) {
+        c.fitted = false;
+        continue;
+      }
+      if (c.room === undefined) {
+        // The design's width, set on the element (border-box, and nothing in
+        // the style sheet overrides it), less the borders. The computed width
+        // would be the same, but reading it forces a layout.
+        const style = getComputedStyle(c.element);
+        c.room = parseFloat(c.element.style.width) - parseFloat(style.borderLeftWidth) -
+          parseFloat(style.borderRightWidth) - (c.design.kind === 'Button' ? ui.buttonPadding : 0);
+      }
+      if (c.font === undefined) {
+        const style = getComputedStyle(c.text);
+        c.font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(' ');
+      }
+      fitting.push(c);
     }
-    if (measurerFont !== c.font) measurer.font = measurerFont = c.font;
-    return measurer.measureText(c.text.textContent).width;
-  }
-
-  function FitCaption(c) {
-    c.fitted = true;
-    if (c.text === null || c.design.kind === 'Frame' || wrapped.has(c.design.name)) return;
-    if (c.element.closest('[hidden]') !== null) {
-      c.fitted = false;
-      return;
+    if (fitting.length > 0 && measurer === null) {
+      measurer = document.createElement('canvas').getContext('2d');
     }
-    if (c.room === undefined) {
-      // The control's inner width from its style (the design's size less the
-      // borders), which needs no layout.
-      const style = getComputedStyle(c.element);
-      c.room = parseFloat(style.width) - parseFloat(style.borderLeftWidth) -
-        parseFloat(style.borderRightWidth) - (c.design.kind === 'Button' ? ui.buttonPadding : 0);
+    for (const c of fitting) {
+      if (measurerFont !== c.font) measurer.font = measurerFont = c.font;
+      const wide = measurer.measureText(c.text.textContent).width;
+      const transform = c.room <= 0 || wide <= c.room || wide === 0 ? ''
+        : 'scaleX(' + Math.max(c.room / wide, kMinStretch) + ')';
+      if (c.text.style.transform !== transform) c.text.style.transform = transform;
     }
-    const wide = CaptionWidth(c);
-    const transform = c.room <= 0 || wide <= c.room || wide === 0 ? ''
-      : 'scaleX(' + Math.max(c.room / wide, kMinStretch) + ')';
-    if (c.text.style.transform !== transform) c.text.style.transform = transform;
   }
 
   // The fonts or the ratio changed: every caption is measured again.
@@ -362,8 +377,8 @@ var TaldriftPage = (function () {
     for (const c of controls) {
       c.room = undefined;
       c.font = undefined;
-      FitCaption(c);
     }
+    FitCaptions(controls);
   }
 
   // --- Mirroring the game's controls --------------------------------------
@@ -443,11 +458,9 @@ var TaldriftPage = (function () {
     const resultsWereHidden = resultsPanel.hidden;
     for (const c of controls) MirrorControl(c);
     MirrorRecords();
-    // After every change is written, so that the rooms still to be read take
-    // one layout between them.
-    for (const c of controls) {
-      if (!c.fitted) FitCaption(c);
-    }
+    // After every change is written, so that the rooms and fonts still to be
+    // read take one pass over the style between them.
+    FitCaptions(controls.filter((c) => !c.fitted));
     // A panel that comes up takes the focus, as on the desktop: the title to
     // Start Game, the results to the name box. The focus moves once the event
     // being handled is over, so that the key which ended the flight is not
@@ -581,8 +594,10 @@ var TaldriftPage = (function () {
   // to date with it (the program's start does that once, after Form_Load).
   function Resize(show = true) {
     if (!running) return;
-    const cssWidth = form.clientWidth;
-    const cssHeight = form.clientHeight;
+    const size = formSize !== null ? formSize : { width: form.clientWidth, height: form.clientHeight };
+    formSize = null;
+    const cssWidth = size.width;
+    const cssHeight = size.height;
     let ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
     let deviceWidth = Math.round(cssWidth * ratio);
     let deviceHeight = Math.round(cssHeight * ratio);
@@ -2471,7 +2486,10 @@ var TaldriftPage = (function () {
     canvas = document.getElementById('picture');
     context = canvas.getContext('2d', { alpha: false });
     aidCanvas = document.getElementById('aids');
-    ui = JSON.parse(ReadText(asm._taldrift_ui_table()));
+    formSize = { width: form.clientWidth, height: form.clientHeight };
+    // The table as the build wrote it into the page: the program's export gives
+    // the same text, but its first call costs milliseconds of the first frame.
+    ui = JSON.parse(document.getElementById('ui-table').textContent);
     wrapped = new Set(ui.wrapped);
     BuildControls();
     WatchSize();
@@ -2498,13 +2516,17 @@ var TaldriftPage = (function () {
     // The browser's storage is first opened once the first frame is drawn,
     // which it would hold up; the session is kept from then on (the mark
     // tells a test that the last visit's session has been looked for).
+    // Captions are fitted again once the fonts are in, as the first fit may
+    // have measured a fallback font. Asked after the first frame: before it,
+    // the fonts are those the first fit measured with, and fitting again
+    // would only repeat it.
     requestAnimationFrame(() => setTimeout(() => {
       OfferKeptSession(TakeKeptSession());
       records.opened = true;
       StoreSession();
       performance.mark('taldrift-session-kept');
+      if (document.fonts && document.fonts.ready) document.fonts.ready.then(FitAllCaptions);
     }, 0));
-    if (document.fonts && document.fonts.ready) document.fonts.ready.then(FitAllCaptions);
   }
 
   // A folder picker for the class check: what it picks is checked.
