@@ -13,7 +13,7 @@
 // writes only the pixels that burn changes, in address order, to the picture so
 // flushed: the least any burn could cost. BM_BurnCommandPaused waits as long as
 // the flush takes, without flushing anything: what the pause alone costs the
-// burn (predictors and caches that other threads on the core use meanwhile).
+// burn, which then finds its own code and data, not only the picture, colder.
 
 #include <benchmark/benchmark.h>
 
