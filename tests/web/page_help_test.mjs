@@ -8,7 +8,9 @@ import { readFileSync } from 'node:fs';
 import { inflateRawSync } from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { LaunchBrowser, OpenPage, UiTable, pageFile, testPageFile } from './page_support.mjs';
+import {
+  Click, Control, LaunchBrowser, OpenPage, UiTable, pageFile, testPageFile,
+} from './page_support.mjs';
 
 let browser;
 before(async () => {
@@ -60,6 +62,41 @@ describe('the handed-out page', () => {
     assert.ok(!handedOut.html.includes('TaldriftTestHook'));
     // The game's entry points are the same in both.
     for (const name of handedOut.named) assert.ok(testBuild.named.includes(name), name);
+  });
+});
+
+describe('a page without the browser\'s inflater', () => {
+  // As in a browser without DecompressionStream: the page inflates its program
+  // itself, and starts to the same first picture (the test build's, whose start
+  // can be fixed; both builds start their programs alike), and flies.
+  test('starts to the same first picture and flies', async () => {
+    const kWithout = `delete window.DecompressionStream;
+      const compile = WebAssembly.compile;
+      WebAssembly.compile = (bytes) => { window.InflatedBytes = bytes.byteLength; return compile(bytes); };`;
+    const FirstPicture = async (prelude) => {
+      const opened = await OpenPage(browser, { hook: { random: [0.25, 0.75] }, prelude });
+      const picture = await opened.page.evaluate(() => {
+        const c = document.getElementById('picture');
+        const pixels = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height)
+          .data.buffer);
+        let h = 2166136261;
+        for (const p of pixels) h = Math.imul(h ^ p, 16777619) >>> 0;
+        return { h, width: c.width, inflated: window.InflatedBytes ?? 0 };
+      });
+      return { opened, picture };
+    };
+    const usual = await FirstPicture('');
+    const without = await FirstPicture(kWithout);
+    assert.equal(usual.picture.inflated, 0, 'the browser inflates where it can');
+    assert.ok(without.picture.inflated > 100000, 'the page inflated its program itself');
+    assert.deepEqual(without.picture, { ...usual.picture, inflated: without.picture.inflated });
+    await Click(without.opened.page, 'ButOk(0)');
+    await Click(without.opened.page, 'ButAcc(1)');
+    assert.equal((await Control(without.opened.page, 'LabTime')).text, 'Time: 1s');
+    for (const { opened } of [usual, without]) {
+      await opened.page.close();
+      assert.deepEqual(opened.errors, []);
+    }
   });
 });
 
