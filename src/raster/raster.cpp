@@ -62,12 +62,31 @@ std::size_t FillSegment(Pixel* pixels, int width, int height, int stride, PixelR
   const std::ptrdiff_t along = segment.XMajor() ? 1 : stride;
   const std::ptrdiff_t down = segment.XMajor() ? stride : 1;
   std::size_t steps = 0;
-  const bool steep = segment.VisitSteep(area, [&](int i, int top) {
-    ++steps;
-    Pixel* p = pixels + i * along + top * down;
-    for (int k = 0; k < pen; ++k, p += down) *p = colour;
-  });
-  if (steep) return steps * static_cast<std::size_t>(pen);
+  // The game's pens are 1 to 4 pixels at ratios up to 2: their stores written
+  // out, the rest in a loop.
+  const auto steep = [&](auto penPixels) {
+    return segment.VisitSteep(area, [&](int i, int top) {
+      ++steps;
+      Pixel* p = pixels + i * along + top * down;
+      for (int k = 0; k < penPixels(); ++k, p += down) *p = colour;
+    });
+  };
+  bool whole = false;
+  switch (pen) {
+    case 1:
+      whole = steep([] { return 1; });
+      break;
+    case 2:
+      whole = steep([] { return 2; });
+      break;
+    case 4:
+      whole = steep([] { return 4; });
+      break;
+    default:
+      whole = steep([pen] { return pen; });
+      break;
+  }
+  if (whole) return steps * static_cast<std::size_t>(pen);
   segment.Visit(area, [&](PixelRect block) {
     const auto across = static_cast<std::size_t>(block.right - block.left);
     written += across * static_cast<std::size_t>(block.bottom - block.top);
