@@ -133,6 +133,9 @@ class SegmentCover {
   static constexpr std::int64_t kOne = std::int64_t{1} << kFixedBits;
   static std::int64_t TopOf(std::int64_t edge) { return (edge + kOne - 1) >> kFixedBits; }
   static bool Steep(std::int64_t slope) { return slope >= kOne / 8 || -slope >= kOne / 8; }
+  // VisitSteep's work once the span and the line are known.
+  template <class F>
+  bool SteepUncut(const Span& span, const Fixed& line, F&& f) const;
   bool FixedLine(Fixed& line) const {
     const double base = b1_ + (0.5 - a1_) * slope_ - 0.5;
     if (!(std::fabs(base) < kFixedReach)) return false;
@@ -175,10 +178,7 @@ constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }  // namespace detail
 
 template <class F>
-bool SegmentCover::VisitSteep(PixelRect clip, F&& f) const {
-  Span span;
-  Fixed line;
-  if (!Clipped(clip, span) || !FixedLine(line)) return true;  // no pixel inside clip
+bool SegmentCover::SteepUncut(const Span& span, const Fixed& line, F&& f) const {
   if (!Steep(line.slope)) return false;
   const int last = span.end - 1;
   std::int64_t edge = line.edge0 + span.first * line.slope;
@@ -196,8 +196,19 @@ bool SegmentCover::VisitSteep(PixelRect clip, F&& f) const {
 }
 
 template <class F>
+bool SegmentCover::VisitSteep(PixelRect clip, F&& f) const {
+  Span span;
+  Fixed line;
+  if (!Clipped(clip, span) || !FixedLine(line)) return true;  // no pixel inside clip
+  return SteepUncut(span, line, f);
+}
+
+template <class F>
 void SegmentCover::Visit(PixelRect clip, F&& f) const {
-  const bool whole = VisitSteep(clip, [&](int i, int top) {
+  Span span;
+  Fixed line;
+  if (!Clipped(clip, span) || !FixedLine(line)) return;
+  const bool whole = SteepUncut(span, line, [&](int i, int top) {
     if (xMajor_) {
       f(PixelRect{i, top, i + 1, top + pen_});
     } else {
@@ -205,9 +216,6 @@ void SegmentCover::Visit(PixelRect clip, F&& f) const {
     }
   });
   if (whole) return;
-  Span span;
-  Fixed line;
-  if (!Clipped(clip, span) || !FixedLine(line)) return;
   const int bLow = span.bLow;
   const int bHigh = span.bHigh;
   const std::int64_t edge0 = line.edge0;
