@@ -112,8 +112,9 @@ struct BurnSetup {
     state.SetLabel(path.name);
     game.StartFlight();
     PrepareTopSpeed(game.form.State(), path, kStartFuel - 1);
-    // The picture the player would see before the burn.
+    // The picture the player would see before the burn, shown.
     game.form.Form_Paint();
+    game.surface.Finish();
   }
   const StepPath& path;
   BenchGame game;

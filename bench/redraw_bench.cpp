@@ -1,10 +1,13 @@
 // The full redraw (Form_Paint) of a 500-entry flight against the clear that
 // every full redraw starts with, both timed in the same benchmark, turn about,
-// on the same 3840 x 2160 QtSurface.
+// on the same 3840 x 2160 QtSurface. Each is timed until its pixels are in the
+// picture, as the window has them when it shows the picture (the surface holds a
+// full redraw and writes it band by band then: QtSurface::Finish).
 
 #include <benchmark/benchmark.h>
 
 #include <QColor>
+#include <cstdint>
 
 #include "bench_flight.h"
 #include "iteration_times.h"
@@ -40,13 +43,22 @@ void BM_FullRedraw500(benchmark::State& state) {
 
   IterationTimes clear;
   IterationTimes redraw;
+  const RasterSurface& raster = game.surface.Raster();
+  std::uint64_t drawn = 0;
+  std::uint64_t written = 0;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
     game.surface.Cls();
+    game.surface.Finish();
     clear.Add(t0);
+    const std::uint64_t drawnBefore = raster.DrawnSegments();
+    const std::uint64_t writtenBefore = raster.WrittenPixels();
     const Clock::time_point t1 = Clock::now();
     game.form.Form_Paint();
+    game.surface.Finish();
     state.SetIterationTime(redraw.Add(t1));
+    drawn = raster.DrawnSegments() - drawnBefore;
+    written = raster.WrittenPixels() - writtenBefore;
   }
 
   // Medians of the iterations: the clear, the redraw, and their ratio.
@@ -57,6 +69,9 @@ void BM_FullRedraw500(benchmark::State& state) {
   state.counters["redraw_per_clear"] = redrawMedian / clearMedian;
   state.counters["entries"] = flight.entries;
   state.counters["burns"] = flight.burns;
+  // What the last redraw drew: segments, and pixels written (one for every write).
+  state.counters["segments_drawn"] = static_cast<double>(drawn);
+  state.counters["pixels_written"] = static_cast<double>(written);
   // The redraw reached the image: pixels in the trail colour.
   const Colour trail = game.form.State().ColTrail;
   const int trailPixels = CountPixels(game.surface.Image(), qRgb(trail.r, trail.g, trail.b));

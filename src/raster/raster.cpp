@@ -38,6 +38,27 @@ SegmentCover::SegmentCover(double x1, double y1, double x2, double y2, int penPi
   drawable_ = true;
 }
 
+bool SegmentCover::RowsReached(PixelRect clip, int& top, int& bottom) const {
+  Span span;
+  if (!Clipped(clip, span)) return false;
+  if (!xMajor_) {
+    top = span.first;
+    bottom = span.end;
+    return true;
+  }
+  // As VisitTiles: the centre line at the outer columns, widened by the pen and
+  // a pixel for the rounding.
+  const double half = pen_ / 2.0;
+  const double c1 = b1_ + (span.first + 0.5 - a1_) * slope_;
+  const double c2 = b1_ + (span.end - 1 + 0.5 - a1_) * slope_;
+  const double low = std::max(std::min(c1, c2) - half - 1, static_cast<double>(clip.top));
+  const double high = std::min(std::max(c1, c2) + half + 1, static_cast<double>(clip.bottom - 1));
+  if (!(low <= high)) return false;
+  top = static_cast<int>(low);
+  bottom = static_cast<int>(high) + 1;
+  return true;
+}
+
 void FillPixels(Pixel* p, std::size_t n, Pixel colour) {
   // Blocks of 64 bytes copied from a filled block compile to the widest stores the
   // target has; a loop of single pixels stays one 4-byte store at a time.

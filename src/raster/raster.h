@@ -96,6 +96,10 @@ class SegmentCover {
   bool XMajor() const { return xMajor_; }
   int Pen() const { return pen_; }
 
+  // The rows [top, bottom) of clip that hold every pixel Visit gives inside it, and
+  // perhaps a row beside them; false when it gives none there.
+  bool RowsReached(PixelRect clip, int& top, int& bottom) const;
+
   // Calls f(tx, ty) for every tile (tiles of `tile` x `tile` pixels from pixel 0)
   // inside clip that may hold a pixel Visit gives: all that do, and perhaps a few
   // more beside them. Much cheaper than Visit for a long segment.

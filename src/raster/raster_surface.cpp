@@ -1,5 +1,6 @@
 #include "raster/raster_surface.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -29,6 +30,8 @@ RasterSurface::RasterSurface(Buffer buffer, double devicePixelRatio, double pixe
 }
 
 void RasterSurface::SetBuffer(Buffer buffer, double devicePixelRatio, double pixelsPerMillimetre) {
+  holding_ = false;
+  held_.clear();
   if (buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0) buffer = Buffer{};
   buffer_ = buffer;
   dpr_ = devicePixelRatio;
@@ -57,6 +60,7 @@ void RasterSurface::MoveBuffer(Pixel* pixels) {
 }
 
 void RasterSurface::SetClip(raster::PixelRect clip) {
+  Finish();
   clip_ = raster::Intersect(clip, Whole());
   Forget();
 }
@@ -66,6 +70,65 @@ void RasterSurface::ResetClip() { SetClip(Whole()); }
 void RasterSurface::SetPartialRedraw(bool on) {
   partial_ = on;
   Forget();
+}
+
+void RasterSurface::SetHeldRedraw(bool on) {
+  Finish();
+  held_redraw_ = on;
+}
+
+void RasterSurface::WriteHeld() const {
+  holding_ = false;
+  const int width = buffer_.width;
+  const int height = buffer_.height;
+  const std::ptrdiff_t stride = buffer_.stride;
+  const auto rowBytes = static_cast<std::size_t>(stride) * sizeof(Pixel);
+  const int rows = static_cast<int>(std::clamp<std::size_t>(kBandBytes / rowBytes, 1, 1024));
+  const int bands = (height + rows - 1) / rows;
+  // Every segment listed in each band it may reach, in the order drawn: a count
+  // per band, then the lists side by side.
+  band_first_.assign(static_cast<std::size_t>(bands) + 1, 0);
+  held_bands_.resize(held_.size() * 2);
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    int top = 0;
+    int bottom = 0;
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+    if (held_[i].cover.RowsReached(Whole(), top, bottom)) {
+      first = static_cast<std::uint32_t>(top / rows);
+      end = static_cast<std::uint32_t>((bottom - 1) / rows) + 1;
+    }
+    held_bands_[2 * i] = first;
+    held_bands_[2 * i + 1] = end;
+    for (std::uint32_t b = first; b < end; ++b) ++band_first_[b + 1];
+  }
+  const auto bandCount = static_cast<std::size_t>(bands);
+  for (std::size_t b = 0; b < bandCount; ++b) band_first_[b + 1] += band_first_[b];
+  band_segments_.resize(band_first_[bandCount]);
+  // band_first_[b] moves on as band b's list is filled: it ends where b + 1's starts.
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    for (std::uint32_t b = held_bands_[2 * i]; b < held_bands_[2 * i + 1]; ++b) {
+      band_segments_[band_first_[b]++] = static_cast<std::uint32_t>(i);
+    }
+  }
+  std::uint32_t from = 0;
+  for (int b = 0; b < bands; ++b) {
+    const int top = b * rows;
+    const int bottom = std::min(height, top + rows);
+    for (int y = top; y < bottom; ++y) {
+      raster::FillPixels(buffer_.pixels + static_cast<std::ptrdiff_t>(y) * stride,
+                         static_cast<std::size_t>(width), held_back_);
+    }
+    const raster::PixelRect band{0, top, width, bottom};
+    const std::uint32_t to = band_first_[static_cast<std::size_t>(b)];
+    for (std::uint32_t k = from; k < to; ++k) {
+      const Held& h = held_[band_segments_[k]];
+      written_ += raster::FillSegment(buffer_.pixels, width, height, buffer_.stride, band, h.cover,
+                                      h.colour);
+    }
+    from = to;
+  }
+  held_.clear();
 }
 
 void RasterSurface::Forget() {
@@ -157,6 +220,15 @@ void RasterSurface::Cls() {
   Forget();
   if (buffer_.pixels == nullptr || clip_.Empty()) return;
   const Pixel back = ToPixel(back_);
+  if (held_redraw_ && clip_ == Whole()) {
+    // What is held would all be cleared again.
+    held_.clear();
+    holding_ = true;
+    held_back_ = back;
+    all_changed_ = true;
+    return;
+  }
+  Finish();
   for (int y = clip_.top; y < clip_.bottom; ++y) {
     raster::FillPixels(
         buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.stride + clip_.left,
@@ -233,8 +305,13 @@ void RasterSurface::Paint(const raster::SegmentCover& cover, Pixel colour, std::
   // A change anyway: written without looking (reading a cold picture costs more
   // than writing it), and every tile it may cover is stamped, which only ever
   // redraws more.
-  written_ += raster::FillSegment(buffer_.pixels, buffer_.width, buffer_.height, buffer_.stride,
-                                  clip_, cover, colour);
+  if (holding_) {
+    held_.push_back({cover, colour});
+    if (held_.size() >= kMaxHeld) WriteHeld();
+  } else {
+    written_ += raster::FillSegment(buffer_.pixels, buffer_.width, buffer_.height, buffer_.stride,
+                                    clip_, cover, colour);
+  }
   cover.VisitTiles(clip_, kTile, [&](int tx, int ty) {
     const auto t = static_cast<std::size_t>(ty * columns + tx);
     Stamp(t, now);
@@ -249,6 +326,8 @@ void RasterSurface::Paint(const raster::SegmentCover& cover, Pixel colour, std::
 }
 
 void RasterSurface::Repaint(const raster::SegmentCover& cover, std::uint32_t id) {
+  // It reads the pixels.
+  Finish();
   const std::uint64_t now = ++paint_no_;
   ++drawn_;
   Remembered& r = remembered_[id];

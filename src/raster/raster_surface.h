@@ -36,6 +36,17 @@
 //   Cls(), SetBuffer() and SetClip(), and not kept while a clip is set. So nothing else may write
 //   into the buffer while the surface draws on it (draw overlays on a copy, or call SetBuffer()
 //   afterwards).
+// - Held redraw (off unless SetHeldRedraw(true)): a clear of the whole buffer and every
+//   segment drawn after it are held, not written, until Finish(). Finish() then writes
+//   them a band of rows at a time: the band cleared, then every held segment inside it,
+//   in the order drawn, while the band is still in the cache. The pixels are those the
+//   clear and the segments give when written at once (each pixel lies in one band, and
+//   the rasterizer is clip-invariant); only the time differs, since a full redraw no
+//   longer draws into a picture that its own clear has pushed out of the caches.
+//   Pixels() finishes first; a caller that reads the buffer through a pointer of its
+//   own calls Finish() before. A later whole clear drops what is held (it would all be
+//   cleared again), SetClip() and a redraw that must read pixels finish it, and
+//   SetBuffer() drops it: call Finish() first to keep it in the old buffer.
 // - TakeChangedTiles(): the tiles where a pixel may have changed since the last call,
 //   for a front end that copies only those (at most a few more tiles than changed).
 // - raster::PictureHash() hashes a buffer, for comparing pictures across front ends.
@@ -64,7 +75,11 @@ class RasterSurface final : public Surface {
 
   void SetBuffer(Buffer buffer, double devicePixelRatio, double pixelsPerMillimetre);
   void MoveBuffer(Pixel* pixels);
-  const Buffer& Pixels() const { return buffer_; }
+  // The buffer, with everything drawn so far written into it.
+  const Buffer& Pixels() const {
+    Finish();
+    return buffer_;
+  }
   double DevicePixelRatio() const { return dpr_; }
   double PixelsPerMillimetre() const { return per_mm_; }
 
@@ -74,6 +89,11 @@ class RasterSurface final : public Surface {
   Colour BackColor() const { return back_; }
 
   void SetPartialRedraw(bool on);
+  void SetHeldRedraw(bool on);
+  // Writes what is held (see above); nothing when nothing is.
+  void Finish() const {
+    if (holding_) WriteHeld();
+  }
   // Segments skipped because their pixels were known to hold their colour already,
   // since the surface was made; for tests and benchmarks.
   std::uint64_t SkippedSegments() const { return skipped_; }
@@ -175,6 +195,7 @@ class RasterSurface final : public Surface {
     }
   }
   void Forget();
+  void WriteHeld() const;
   bool Remembering() const { return partial_ && clip_ == Whole() && buffer_.pixels != nullptr; }
 
   bool partial_ = true;
@@ -199,7 +220,25 @@ class RasterSurface final : public Surface {
   bool all_changed_ = true;
   std::uint64_t skipped_ = 0;
   std::uint64_t drawn_ = 0;
-  std::uint64_t written_ = 0;
+  mutable std::uint64_t written_ = 0;
+
+  // The held clear (in held_back_) and the segments drawn since, in order.
+  struct Held {
+    raster::SegmentCover cover;
+    Pixel colour;
+  };
+  // At most this many are held; then they are written and later ones drawn at once.
+  static constexpr std::size_t kMaxHeld = 1 << 16;
+  // About this many bytes of picture in a band.
+  static constexpr std::size_t kBandBytes = 1024 * 1024;
+  bool held_redraw_ = false;
+  mutable bool holding_ = false;
+  mutable Pixel held_back_ = 0;
+  mutable std::vector<Held> held_;
+  // WriteHeld()'s lists: per band, where its segments start in band_segments_.
+  mutable std::vector<std::uint32_t> band_first_;
+  mutable std::vector<std::uint32_t> band_segments_;
+  mutable std::vector<std::uint32_t> held_bands_;  // per segment: first band, last band + 1
 
   Buffer buffer_;
   double dpr_ = 1;

@@ -1,7 +1,8 @@
 // The partial redraw: over many seeded random flights, with crashes, beam clears,
 // page turns, repaints, resizes and restarts, the surface that skips what it knows
 // is unchanged shows after every event exactly the picture of a surface that draws
-// every segment.
+// every segment. So does one that also holds each full redraw and writes it band
+// by band, read only now and then, so that what it holds outlasts several events.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,10 @@ using raster::Pixel;
 
 // A surface with a buffer of its own; stride padded so that rows do not touch.
 struct OwnedSurface {
-  explicit OwnedSurface(bool partial) : surface({}, 1, 1) { surface.SetPartialRedraw(partial); }
+  explicit OwnedSurface(bool partial, bool held = false) : surface({}, 1, 1) {
+    surface.SetPartialRedraw(partial);
+    surface.SetHeldRedraw(held);
+  }
   void Resize(int width, int height, double dpr) {
     stride = width + 5;
     pixels.assign(static_cast<std::size_t>(stride * height), 0xff123456u);
@@ -86,10 +90,13 @@ void Fly(unsigned seed, const std::vector<int>& courseKeys, Seen& seen) {
   std::mt19937 rng(seed);
   OwnedSurface partial(true);
   OwnedSurface full(false);
+  OwnedSurface held(true, true);
   const Sizes first = kSizes[seed % 4];
   partial.Resize(first.width, first.height, first.dpr);
   full.Resize(first.width, first.height, first.dpr);
-  test::TeeSurface tee(partial.surface, full.surface);
+  held.Resize(first.width, first.height, first.dpr);
+  test::TeeSurface fullAndHeld(full.surface, held.surface);
+  test::TeeSurface tee(partial.surface, fullAndHeld);
   StdRandom random;
   random.FixSeed(seed);
   const bool course = seed % 2 == 0;
@@ -103,6 +110,13 @@ void Fly(unsigned seed, const std::vector<int>& courseKeys, Seen& seen) {
   const auto check = [&](const char* what, int n) {
     ++seen.events;
     ASSERT_TRUE(partial.SamePicture(full)) << "seed " << seed << ", event " << n << ": " << what;
+    // The held surface decides what to draw and skip as the partial one does.
+    ASSERT_EQ(held.surface.SkippedSegments(), partial.surface.SkippedSegments());
+    ASSERT_EQ(held.surface.DrawnSegments(), partial.surface.DrawnSegments());
+    if (n % 4 == 3) {
+      ASSERT_TRUE(held.SamePicture(full))
+          << "held, seed " << seed << ", event " << n << ": " << what;
+    }
   };
   form.Form_Load();
   check("load", 0);
@@ -143,6 +157,7 @@ void Fly(unsigned seed, const std::vector<int>& courseKeys, Seen& seen) {
         const Sizes s = kSizes[static_cast<std::size_t>(pick(rng)) % 4];
         partial.Resize(s.width, s.height, s.dpr);
         full.Resize(s.width, s.height, s.dpr);
+        held.Resize(s.width, s.height, s.dpr);
         form.Form_Resize();
         what = "resize";
       } else if (r < 91) {
@@ -164,6 +179,7 @@ void Fly(unsigned seed, const std::vector<int>& courseKeys, Seen& seen) {
     check(what, n);
     if (::testing::Test::HasFatalFailure()) return;
   }
+  ASSERT_TRUE(held.SamePicture(full)) << "held, seed " << seed << ", at the end";
 }
 
 TEST(PartialRedrawTest, EveryEventOfRandomFlightsShowsThePictureOfAFullRedraw) {
@@ -180,6 +196,27 @@ TEST(PartialRedrawTest, EveryEventOfRandomFlightsShowsThePictureOfAFullRedraw) {
   EXPECT_GT(seen.pageTurns, 20);
   EXPECT_GT(seen.finished, 2);
   RecordProperty("events", seen.events);
+}
+
+struct Seg {
+  double x1, y1, x2, y2;
+};
+
+// 30 segments over a surface w x h millimetres and a fifth beyond each side; a
+// third of them short, many to a tile.
+std::vector<Seg> SegmentPool(std::mt19937& rng, double w, double h) {
+  std::uniform_real_distribution<double> x(-0.2 * w, 1.2 * w);
+  std::uniform_real_distribution<double> y(-0.2 * h, 1.2 * h);
+  std::vector<Seg> pool;
+  for (int k = 0; k < 30; ++k) {
+    Seg seg{x(rng), y(rng), x(rng), y(rng)};
+    if (k % 3 == 0) {
+      seg.x2 = seg.x1 + (x(rng) - seg.x1) / 20;
+      seg.y2 = seg.y1 + (y(rng) - seg.y1) / 20;
+    }
+    pool.push_back(seg);
+  }
+  return pool;
 }
 
 // Beyond the game's own patterns: random segments drawn again and again from a
@@ -203,22 +240,7 @@ TEST(PartialRedrawTest, RandomSegmentsDrawnOverEachOtherGiveThePictureOfAFullRed
     partial.Resize(size.width, size.height, size.dpr);
     full.Resize(size.width, size.height, size.dpr);
     test::TeeSurface tee(partial.surface, full.surface);
-    const double w = tee.ScaleWidth();
-    const double h = tee.ScaleHeight();
-    std::uniform_real_distribution<double> x(-0.2 * w, 1.2 * w);
-    std::uniform_real_distribution<double> y(-0.2 * h, 1.2 * h);
-    struct Seg {
-      double x1, y1, x2, y2;
-    };
-    std::vector<Seg> pool;
-    for (int k = 0; k < 30; ++k) {
-      Seg seg{x(rng), y(rng), x(rng), y(rng)};
-      if (k % 3 == 0) {  // short ones, many to a tile
-        seg.x2 = seg.x1 + (x(rng) - seg.x1) / 20;
-        seg.y2 = seg.y1 + (y(rng) - seg.y1) / 20;
-      }
-      pool.push_back(seg);
-    }
+    const std::vector<Seg> pool = SegmentPool(rng, tee.ScaleWidth(), tee.ScaleHeight());
     std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
     std::uniform_int_distribution<int> op(0, 99);
     for (int n = 0; n < 400; ++n) {
@@ -238,6 +260,66 @@ TEST(PartialRedrawTest, RandomSegmentsDrawnOverEachOtherGiveThePictureOfAFullRed
   }
   // 812 in 40 rounds with this seed natively: the skipping was exercised.
   EXPECT_GT(skipped, 500u * static_cast<unsigned>(rounds) / 40);
+}
+
+// Full redraws held and written band by band: random segments from a pool, many
+// between two reads of the picture, over clears (which drop what is held), clips
+// (which write it) and segments drawn again over others (whose redraw reads the
+// picture, so writes it first), on buffers of several bands, tall, wide and
+// square. Whenever it is read, the picture is that of drawing every segment at
+// once, and what was drawn and skipped is what the surface that does not hold
+// would draw and skip.
+TEST(PartialRedrawTest, FullRedrawsHeldAndWrittenBandByBandGiveThePictureOfDrawingAll) {
+  std::mt19937 rng(5);
+  const Colour palette[] = {Rgb(0, 0, 0), Rgb(0, 255, 0), Rgb(255, 255, 255), Rgb(100, 0, 255)};
+  constexpr Sizes kBands[] = {{97, 3000, 1}, {4000, 300, 1}, {1280, 900, 2}};
+  int reads = 0;
+  for (int round = 0; round < 12; ++round) {
+    const Sizes size = kBands[static_cast<std::size_t>(round) % 3];
+    OwnedSurface partial(true);
+    OwnedSurface full(false);
+    OwnedSurface held(true, true);
+    for (OwnedSurface* s : {&partial, &full, &held}) s->Resize(size.width, size.height, size.dpr);
+    test::TeeSurface fullAndHeld(full.surface, held.surface);
+    test::TeeSurface tee(partial.surface, fullAndHeld);
+    const std::vector<Seg> pool = SegmentPool(rng, tee.ScaleWidth(), tee.ScaleHeight());
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    std::uniform_int_distribution<int> op(0, 199);
+    std::uniform_int_distribution<int> across(0, size.width);
+    std::uniform_int_distribution<int> down(0, size.height);
+    const auto read = [&](int n) {
+      ++reads;
+      ASSERT_TRUE(held.SamePicture(full)) << "round " << round << ", operation " << n;
+      ASSERT_EQ(held.surface.DrawnSegments(), partial.surface.DrawnSegments());
+      ASSERT_EQ(held.surface.SkippedSegments(), partial.surface.SkippedSegments());
+    };
+    for (int n = 0; n < 600; ++n) {
+      const int r = op(rng);
+      if (r < 4) {
+        tee.SetBackColor(palette[static_cast<std::size_t>(op(rng)) % 4]);
+        tee.Cls();
+      } else if (r == 4) {
+        const int left = across(rng);
+        const int top = down(rng);
+        for (OwnedSurface* s : {&partial, &full, &held}) {
+          s->surface.SetClip({left, top, left + size.width / 2, top + size.height / 2});
+        }
+      } else if (r < 8) {
+        for (OwnedSurface* s : {&partial, &full, &held}) s->surface.ResetClip();
+      } else if (r < 10) {
+        read(n);
+      } else {
+        const Seg& seg = pool[pick(rng)];
+        tee.SetForeColor(palette[static_cast<std::size_t>(r / 2) % 4]);
+        tee.SetDrawWidth(1 + r % 3);
+        tee.Line(seg.x1, seg.y1, seg.x2, seg.y2);
+      }
+      if (HasFatalFailure()) return;
+    }
+    read(600);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(reads, 60);
 }
 
 // The skipping does happen: the refresh after a turn, which changes only the

@@ -398,7 +398,9 @@ TEST(RasterTest, DirectionDoesNotMatterAndAWiderPenCoversANarrowerOne) {
 
 // The tiles a segment may cover, which the partial redraw records: every pixel
 // it sets lies in one of them, and none lies outside the clip.
-TEST(RasterTest, TheTilesOfASegmentHoldAllItsPixels) {
+// VisitTiles and RowsReached each hold every pixel of the segment inside the
+// clip, and nothing outside it.
+TEST(RasterTest, TheTilesAndTheRowsOfASegmentHoldAllItsPixels) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> edge(-10, 70);
   ForRandomSegments(8, [&](const RandomSegment& s, int n) {
@@ -413,6 +415,12 @@ TEST(RasterTest, TheTilesOfASegmentHoldAllItsPixels) {
           << "tile " << tx << ", " << ty;
       listed[static_cast<std::size_t>(ty * columns + tx)] = true;
     });
+    int top = 0;
+    int bottom = 0;
+    const bool rows = Cover(s).RowsReached(clip, top, bottom);
+    if (rows) {
+      ASSERT_TRUE(clip.top <= top && top < bottom && bottom <= clip.bottom);
+    }
     Canvas c(97, 61);
     c.Draw(Cover(s), kPen, clip);
     for (int y = 0; y < 61; ++y) {
@@ -420,6 +428,8 @@ TEST(RasterTest, TheTilesOfASegmentHoldAllItsPixels) {
         if (c.At(x, y) == kPen) {
           ASSERT_TRUE(listed[static_cast<std::size_t>((y / tile) * columns + x / tile)])
               << "pixel " << x << ", " << y << ", tiles of " << tile;
+          ASSERT_TRUE(rows && top <= y && y < bottom)
+              << "pixel " << x << ", " << y << ", rows " << top << " to " << bottom;
         }
       }
     }

@@ -16,6 +16,8 @@ RasterSurface::Pixel* PixelsOf(QImage& image) {
 
 QtSurface::QtSurface(QSize size, double logicalDpi, double devicePixelRatio)
     : dpi_(logicalDpi), raster_({}, devicePixelRatio, 0) {
+  // A full redraw is written band by band when the picture is shown.
+  raster_.SetHeldRedraw(true);
   Allocate(size, devicePixelRatio);
 }
 

@@ -30,9 +30,16 @@ class QtSurface final : public Surface {
   // is lost; the game redraws it.
   void Resize(QSize size, double logicalDpi, double devicePixelRatio);
 
-  // The picture; null when the surface has no pixels. A copy of it keeps what
-  // it shows: the surface draws on a picture of its own from then on.
-  const QImage& Image() const { return image_; }
+  // The picture, with everything drawn so far in it; null when the surface has
+  // no pixels. A copy of it keeps what it shows: the surface draws on a picture
+  // of its own from then on.
+  const QImage& Image() const {
+    raster_.Finish();
+    return image_;
+  }
+  // Writes into the picture what the surface still holds of a full redraw
+  // (RasterSurface's held redraw, which this surface has on); Image() does too.
+  void Finish() const { raster_.Finish(); }
 
   QSize PixelSize() const { return image_.size(); }
   double LogicalDpi() const { return dpi_; }
