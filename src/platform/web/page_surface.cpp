@@ -25,6 +25,8 @@ long Area(raster::PixelRect r) {
 }  // namespace
 
 PageSurface::PageSurface() : surface_({}, 1, kCssPixelsPerInch / kMillimetresPerInch) {
+  // A full redraw is written band by band when the picture is read (Bytes()).
+  surface_.SetHeldRedraw(true);
   runs_.reserve(kMaxRects);
   joined_.reserve(kMaxRects);
 }
