@@ -9,14 +9,21 @@
 extern "C" {
 
 // The clear a full redraw is measured against: the surface filled with the
-// back colour, nothing drawn.
+// back colour, nothing drawn. Both are timed until their pixels are in the
+// picture, as the page has them when it copies them to the canvas.
 EMSCRIPTEN_KEEPALIVE void taldrift_bench_clear() {
-  if (taldrift::WebApp* app = taldrift::RunningApp()) app->Surface().Cls();
+  if (taldrift::WebApp* app = taldrift::RunningApp()) {
+    app->Surface().Cls();
+    app->Surface().Finish();
+  }
 }
 
 // The game's repaint: clear, view and the whole trail.
 EMSCRIPTEN_KEEPALIVE void taldrift_bench_paint() {
-  if (taldrift::WebApp* app = taldrift::RunningApp()) app->Events().Paint();
+  if (taldrift::WebApp* app = taldrift::RunningApp()) {
+    app->Events().Paint();
+    app->Surface().Finish();
+  }
 }
 
 }  // extern "C"

@@ -42,6 +42,9 @@ class PageSurface final : public Surface {
 
   // The pixels, 4 bytes each, row after row; null when there are none.
   const std::uint8_t* Bytes() const;
+  // Writes into the picture what the surface still holds (the fill after a
+  // resize, a full redraw held to be written band by band); Bytes() does too.
+  void Finish() const { Bytes(); }
   int PixelWidth() const { return surface_.Pixels().width; }
   int PixelHeight() const { return surface_.Pixels().height; }
   double DevicePixelRatio() const { return surface_.DevicePixelRatio(); }
