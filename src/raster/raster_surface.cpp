@@ -345,20 +345,23 @@ void RasterSurface::Repaint(const raster::SegmentCover& cover, std::uint32_t id)
     // The rasterizer is clip-invariant: inside the tile these are exactly the
     // pixels the whole segment covers there. Only the tile is stamped, and only
     // when one of them did not hold the colour yet.
-    bool changed = false;
+    // A pixel that holds the colour already is not written: the line stays
+    // clean, and the stores do not queue behind the reads.
+    std::uint64_t changed = 0;
     cover.Visit(tile, [&](raster::PixelRect block) {
       const int across = block.right - block.left;
-      written_ +=
-          static_cast<std::uint64_t>(across) * static_cast<std::uint64_t>(block.bottom - block.top);
       Pixel* p = buffer_.pixels + static_cast<std::ptrdiff_t>(block.top) * stride + block.left;
       for (int y = block.top; y < block.bottom; ++y, p += stride) {
         for (int n = 0; n < across; ++n) {
-          changed = changed || p[n] != colour;
-          p[n] = colour;
+          if (p[n] != colour) {
+            p[n] = colour;
+            ++changed;
+          }
         }
       }
     });
-    if (changed) Stamp(t, now);
+    written_ += changed;
+    if (changed != 0) Stamp(t, now);
   }
   r.paintedAt = now;
   r.dirty = false;
