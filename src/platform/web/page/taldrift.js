@@ -536,6 +536,9 @@ var TaldriftPage = (function () {
   // Runs one game handler, then brings the page up to date with it.
   function Run(handler) {
     if (!running) return 0;
+    // Anything the player does comes after the first frame: the hidden parts
+    // are there by then, at the latest built here.
+    if (firstFrameMarked) BuildLater();
     const result = handler();
     Mirror();
     Present(false);
@@ -1602,17 +1605,6 @@ var TaldriftPage = (function () {
     records.open.style.height = CssPixels(ui.aids.height) + 'px';
     if (exit) ApplyFont(records.open, exit.design.font);
     PlaceOpenButton();
-    records.picker = document.body.appendChild(document.createElement('input'));
-    records.picker.type = 'file';
-    records.picker.accept = kRecordExtension;
-    records.picker.multiple = true;
-    records.picker.hidden = true;
-    records.picker.addEventListener('change', () => {
-      const files = FilesOfInput(records.picker.files);
-      records.picker.value = '';
-      OpenFiles(files);
-    });
-    BuildReplayBar();
     window.addEventListener('keydown', OnRecordsKey, true);
     document.addEventListener('dragover', (event) => {
       if (event.dataTransfer && [...event.dataTransfer.types].includes('Files')) {
@@ -1629,6 +1621,22 @@ var TaldriftPage = (function () {
     // The code label can be selected and copied like any text.
     const code = byName.get('LabOver(2)');
     if (code) code.element.classList.add('selectable');
+  }
+
+  // The parts of the records that the first picture does not show: the file
+  // picker and the replay's bar (see BuildLater).
+  function BuildHiddenRecords() {
+    records.picker = document.body.appendChild(document.createElement('input'));
+    records.picker.type = 'file';
+    records.picker.accept = kRecordExtension;
+    records.picker.multiple = true;
+    records.picker.hidden = true;
+    records.picker.addEventListener('change', () => {
+      const files = FilesOfInput(records.picker.files);
+      records.picker.value = '';
+      OpenFiles(files);
+    });
+    BuildReplayBar();
   }
 
   // Keys typed in a question or notice, or on the replay's bar, are theirs
@@ -1766,6 +1774,7 @@ var TaldriftPage = (function () {
 
   function OpenFlightAsked() {
     if (!running) return;
+    BuildLater();
     records.picker.click();
   }
 
@@ -2462,6 +2471,19 @@ var TaldriftPage = (function () {
     }
   }
 
+  // What the first picture does not show is built after it, in the task after
+  // the first frame (or at the first event that needs it, if one comes
+  // before): the flight log's window, the file picker and the replay's bar,
+  // all hidden until the player opens them. Built before the first frame, they
+  // took 4 to 5 ms of it.
+  let builtLater = false;
+  function BuildLater() {
+    if (builtLater) return;
+    builtLater = true;
+    BuildLog();
+    BuildHiddenRecords();
+  }
+
   // Exit: a page cannot close its own tab, so the program ends into a closed
   // screen, which can start it again.
   function EndProgram() {
@@ -2510,7 +2532,6 @@ var TaldriftPage = (function () {
       if (running && aids !== null) DrawAids();
     });
     document.getElementById('play-again').addEventListener('click', StartProgram);
-    BuildLog();
     BuildRecords();
     StartProgram();
     // The browser's storage is first opened once the first frame is drawn,
@@ -2521,6 +2542,7 @@ var TaldriftPage = (function () {
     // the fonts are those the first fit measured with, and fitting again
     // would only repeat it.
     requestAnimationFrame(() => setTimeout(() => {
+      BuildLater();
       OfferKeptSession(TakeKeptSession());
       records.opened = true;
       StoreSession();
