@@ -487,11 +487,15 @@ var TaldriftPage = (function () {
   // Copies the picture's changed parts (all of it when `whole`) to the canvas:
   // each rectangle the game hands over (a few changed 64 x 64 tiles at a time)
   // through putImageData's dirty rectangle, so the canvas takes only those
-  // pixels. A new picture (a resize) counts as changed all over.
+  // pixels. A new picture (a resize) counts as changed all over, but a canvas
+  // given a new size starts opaque black: the game then hands over only what
+  // it drew after clearing its new picture to black (the first frame copies
+  // the course's tiles, not the whole screen).
   function Present(whole) {
     const width = asm._taldrift_pixel_width();
     const height = asm._taldrift_pixel_height();
-    const dirty = asm._taldrift_take_dirty() >> 2;
+    const fresh = canvas.width !== width || canvas.height !== height;
+    const dirty = asm._taldrift_take_dirty(fresh && !whole ? 1 : 0) >> 2;
     lastCopy = { pixels: 0, rects: 0 };
     if (width === 0 || height === 0) {
       // A window of no size: the canvas lets go of its pixels too.
@@ -505,12 +509,11 @@ var TaldriftPage = (function () {
       const view = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
       image = new ImageData(view, width, height);
       image.ptr = ptr;
-      whole = true;
+      if (!fresh) whole = true;
     }
-    if (canvas.width !== width || canvas.height !== height) {
+    if (fresh) {
       canvas.width = width;
       canvas.height = height;
-      whole = true;
     }
     if (whole) {
       context.putImageData(image, 0, 0);
