@@ -63,6 +63,17 @@ describe('the handed-out page', () => {
     // The game's entry points are the same in both.
     for (const name of handedOut.named) assert.ok(testBuild.named.includes(name), name);
   });
+
+  // The browser decodes a page of ASCII alone several times faster than one
+  // with a single character beyond it, and parses it as 8-bit text: the build
+  // writes every other character as its escape.
+  test('is written in ASCII alone', () => {
+    for (const file of [pageFile, testPageFile]) {
+      const text = readFileSync(file, 'latin1');
+      const at = text.search(/[^\x00-\x7f]/);
+      assert.equal(at, -1, `${file}: beyond ASCII at ${at}: ${text.slice(Math.max(0, at - 60), at + 8)}`);
+    }
+  });
 });
 
 describe('a page without the browser\'s inflater', () => {
