@@ -23,11 +23,13 @@ after(async () => {
 // What a page's program exports, read from the WebAssembly inside it (its
 // exports' names are minified) and from the script that reaches them: the
 // entry points the script names (`Module["_taldrift_x"]`) and every export the
-// script uses at all. The program is in the page's first script, deflated and
-// in base64; the loader's own copy is left empty.
+// script uses at all. The program is in the page's head, deflated and in base64
+// in an element of its own, which the first script reads; the loader's own copy
+// is left empty.
 function Program(file) {
   const html = readFileSync(file, 'utf8');
-  const found = html.match(/const text = '([A-Za-z0-9+/=]{100,})'/);
+  const found = html.match(
+    /<script type="application\/octet-stream" id="taldrift-program">([A-Za-z0-9+/=]{100,})<\/script>/);
   assert.ok(found, `${file} carries no program`);
   assert.ok(html.includes('data:application/octet-stream;base64,"'), `${file}: the loader's copy`);
   assert.ok(!/base64,[A-Za-z0-9+/=]{1000,}/.test(html), `${file} carries a second program`);
