@@ -545,7 +545,10 @@ var TaldriftPage = (function () {
     const result = handler();
     Mirror();
     Present(false);
-    ShowAids();
+    // Every aid is off at start-up, and the page as built shows them so (no
+    // switch pressed, the overlay and the log hidden): the first start reads
+    // them in the task after the first frame.
+    if (firstFrameMarked) ShowAids();
     Speak();
     OpenRequestedHelp();
     StoreSession();
@@ -2546,6 +2549,7 @@ var TaldriftPage = (function () {
     // would only repeat it.
     requestAnimationFrame(() => setTimeout(() => {
       BuildLater();
+      if (running && aids === null) ShowAids();
       OfferKeptSession(TakeKeptSession());
       records.opened = true;
       StoreSession();
