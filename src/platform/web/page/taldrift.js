@@ -219,10 +219,10 @@ var TaldriftPage = (function () {
       }
     }
     if (d.kind !== 'Picture') {
-      element.style.left = CssPixels(d.left) + 'px';
-      element.style.top = CssPixels(d.top) + 'px';
-      element.style.width = CssPixels(d.width) + 'px';
-      element.style.height = CssPixels(d.height) + 'px';
+      // One declaration block, parsed once, rather than four properties set
+      // one by one (a millisecond of the start for the window's controls).
+      element.style.cssText = `left: ${CssPixels(d.left)}px; top: ${CssPixels(d.top)}px; ` +
+        `width: ${CssPixels(d.width)}px; height: ${CssPixels(d.height)}px`;
     }
     ApplyFont(element, d.font);
     return { design: d, element, text, caption: null, flags: -1, fore: null, back: null,
