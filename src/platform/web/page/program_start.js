@@ -185,12 +185,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         controller.close();
       },
     });
-    const inflated = packedStream.pipeThrough(stream);
-    const response = new Response(inflated, { headers: { 'Content-Type': 'application/wasm' } });
-    // Compiled as the bytes come out of the inflater, where the browser can.
-    compiled = typeof WebAssembly.compileStreaming === 'function'
-      ? WebAssembly.compileStreaming(response)
-      : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+    // Inflated whole, then compiled by the browser's threads while this one
+    // reads the rest of the page. Compiled as the bytes came out of the
+    // inflater (compileStreaming), the inflate took twice as long on this
+    // thread, the stream's compile steps ran on it too, and its last step
+    // waited there for the compile's threads: 5 ms more of the first script.
+    compiled = new Response(packedStream.pipeThrough(stream)).arrayBuffer()
+      .then((bytes) => WebAssembly.compile(bytes));
   } else {
     compiled = new Promise((resolve) => resolve(Inflate(packed)))
       .then((bytes) => WebAssembly.compile(bytes));
