@@ -67,8 +67,8 @@ describe('the handed-out page', () => {
   });
 
   // The browser decodes a page of ASCII alone several times faster than one
-  // with a single character beyond it, and parses it as 8-bit text: the build
-  // writes every other character as its escape.
+  // with characters beyond it: the build writes every other character as its
+  // escape.
   test('is written in ASCII alone', () => {
     for (const file of [pageFile, testPageFile]) {
       const text = readFileSync(file, 'latin1');

@@ -9,7 +9,7 @@ the page needs no other file.
 What it fills in is written in ASCII alone (a character beyond it as its
 escape: a character reference in the HTML, \\uXXXX in the JSON): a page of
 ASCII alone is decoded several times faster by the browser (1 ms instead of
-4 for the page's 320 KB) and parsed as 8-bit text."""
+4 for the page's 320 KB)."""
 
 import argparse
 import base64
