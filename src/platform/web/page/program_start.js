@@ -4,7 +4,8 @@
 // inflated with the browser's own DecompressionStream and compiled while the
 // browser reads the rest of the page. The base64 stands in an element of its
 // own, not in a string of this script: the script compiles in 0.5 ms instead
-// of 1.5 to 3 (a string literal is scanned a character at a time). The loader, at the page's end, takes the module from here
+// of 1.5 to 3 (a string literal is scanned a character at a time). The
+// loader, at the page's end, takes the module from here
 // (Module.instantiateWasm) instead of the base64 of the whole module it would
 // otherwise carry: the page is less than half the size to read, and the
 // compile no longer waits until it has been read.
