@@ -23,11 +23,13 @@ after(async () => {
 // What a page's program exports, read from the WebAssembly inside it (its
 // exports' names are minified) and from the script that reaches them: the
 // entry points the script names (`Module["_taldrift_x"]`) and every export the
-// script uses at all. The program is in the page's first script, deflated and
-// in base64; the loader's own copy is left empty.
+// script uses at all. The program is in the page's head, deflated and in base64
+// in an element of its own, which the first script reads; the loader's own copy
+// is left empty.
 function Program(file) {
   const html = readFileSync(file, 'utf8');
-  const found = html.match(/const text = '([A-Za-z0-9+/=]{100,})'/);
+  const found = html.match(
+    /<script type="application\/octet-stream" id="taldrift-program">([A-Za-z0-9+/=]{100,})<\/script>/);
   assert.ok(found, `${file} carries no program`);
   assert.ok(html.includes('data:application/octet-stream;base64,"'), `${file}: the loader's copy`);
   assert.ok(!/base64,[A-Za-z0-9+/=]{1000,}/.test(html), `${file} carries a second program`);
@@ -63,16 +65,33 @@ describe('the handed-out page', () => {
     // The game's entry points are the same in both.
     for (const name of handedOut.named) assert.ok(testBuild.named.includes(name), name);
   });
+
+  // The browser decodes a page of ASCII alone several times faster than one
+  // with characters beyond it: the build writes every other character as its
+  // escape.
+  test('is written in ASCII alone', () => {
+    for (const file of [pageFile, testPageFile]) {
+      const text = readFileSync(file, 'latin1');
+      const at = text.search(/[^\x00-\x7f]/);
+      assert.equal(at, -1, `${file}: beyond ASCII at ${at}: ${text.slice(Math.max(0, at - 60), at + 8)}`);
+    }
+  });
 });
 
 describe('a page without the browser\'s inflater', () => {
   // As in a browser without DecompressionStream: the page inflates its program
   // itself, and starts to the same first picture (the test build's, whose start
-  // can be fixed; both builds start their programs alike), and flies.
+  // can be fixed; both builds start their programs alike), and flies. Either
+  // way the program's bytes are compiled whole; where the browser has its
+  // inflater, the page uses it.
   test('starts to the same first picture and flies', async () => {
-    const kWithout = `delete window.DecompressionStream;
-      const compile = WebAssembly.compile;
-      WebAssembly.compile = (bytes) => { window.InflatedBytes = bytes.byteLength; return compile(bytes); };`;
+    const kCompiled = `const compile = WebAssembly.compile;
+      WebAssembly.compile = (bytes) => { window.CompiledBytes = bytes.byteLength; return compile(bytes); };`;
+    const kUsual = `${kCompiled}
+      const Inflater = window.DecompressionStream;
+      window.DecompressionStream = function (format) { window.Inflater = format; return new Inflater(format); };`;
+    const kWithout = `${kCompiled}
+      delete window.DecompressionStream;`;
     const FirstPicture = async (prelude) => {
       const opened = await OpenPage(browser, { hook: { random: [0.25, 0.75] }, prelude });
       const picture = await opened.page.evaluate(() => {
@@ -81,15 +100,16 @@ describe('a page without the browser\'s inflater', () => {
           .data.buffer);
         let h = 2166136261;
         for (const p of pixels) h = Math.imul(h ^ p, 16777619) >>> 0;
-        return { h, width: c.width, inflated: window.InflatedBytes ?? 0 };
+        return { h, width: c.width, compiled: window.CompiledBytes ?? 0 };
       });
-      return { opened, picture };
+      return { opened, picture, inflater: await opened.page.evaluate(() => window.Inflater ?? '') };
     };
-    const usual = await FirstPicture('');
+    const usual = await FirstPicture(kUsual);
     const without = await FirstPicture(kWithout);
-    assert.equal(usual.picture.inflated, 0, 'the browser inflates where it can');
-    assert.ok(without.picture.inflated > 100000, 'the page inflated its program itself');
-    assert.deepEqual(without.picture, { ...usual.picture, inflated: without.picture.inflated });
+    assert.equal(usual.inflater, 'deflate-raw', 'the browser inflates where it can');
+    assert.ok(usual.picture.compiled > 100000, 'the inflated program is compiled');
+    // The same bytes compiled, inflated by the page itself, to the same picture.
+    assert.deepEqual(without.picture, usual.picture);
     await Click(without.opened.page, 'ButOk(0)');
     await Click(without.opened.page, 'ButAcc(1)');
     assert.equal((await Control(without.opened.page, 'LabTime')).text, 'Time: 1s');

@@ -154,6 +154,55 @@ TEST(PageSurfaceTest, ADrawingOverALongSegmentCopiesOnlyTheTilesItTouched) {
   EXPECT_TRUE(s.TakeChanged().empty());
 }
 
+// A canvas just given its size shows only black. Over it, a picture whose last
+// clear was to black needs only the tiles drawn since that clear, whether the
+// clear was the game's or the one a new picture waits for, and every pixel
+// that is not black lies in them. Anything else is the whole picture again:
+// a clear to another colour, or no clear since the last copy.
+TEST(PageSurfaceTest, OverABlackCanvasOnlyWhatWasDrawnAfterABlackClearIsCopied) {
+  const std::uint8_t kBlack[4] = {0, 0, 0, 0xff};
+  for (const bool gameClears : {false, true}) {
+    PageSurface s;
+    s.Resize(1600, 1000, 1600, 1000, 1);
+    const std::vector<raster::PixelRect> whole{{0, 0, 1600, 1000}};
+    if (gameClears) {
+      s.SetBackColor(Rgb(255, 255, 255));
+      s.Cls();
+      s.Line(30, 30, 40, 40);
+      s.SetBackColor(Rgb(0, 0, 0));
+      s.Cls();
+    }
+    s.SetForeColor(Rgb(255, 255, 255));
+    s.Line(10, 10, 60, 40);
+    s.SetForeColor(Rgb(0, 255, 0));
+    s.SetDrawWidth(3);
+    s.Line(100, 200, 130, 200);
+    const std::vector<raster::PixelRect> rects = s.TakeChanged(true);
+    ASSERT_FALSE(rects.empty());
+    EXPECT_LE(Pixels(rects), 1600L * 1000 / 8) << rects.size() << " rectangles";
+    const std::vector<std::uint8_t> bytes = Copy(s);
+    for (int y = 0; y < 1000; ++y) {
+      for (int x = 0; x < 1600; ++x) {
+        const std::size_t at = (Whole(y) * 1600 + Whole(x)) * 4;
+        ASSERT_TRUE(std::memcmp(&bytes[at], kBlack, 4) == 0 || Inside(rects, x, y))
+            << "pixel " << x << "," << y << (gameClears ? ", cleared by the game" : "");
+      }
+    }
+    // No clear since the last copy: the canvas's black says nothing of it.
+    s.Line(10, 100, 20, 100);
+    EXPECT_EQ(s.TakeChanged(true), whole);
+    // A clear to another colour, over a black canvas or any other.
+    s.SetBackColor(Rgb(0, 0, 1));
+    s.Cls();
+    EXPECT_EQ(s.TakeChanged(true), whole);
+    // A black clear over a canvas that shows the last picture.
+    s.SetBackColor(Rgb(0, 0, 0));
+    s.Cls();
+    s.Line(10, 100, 20, 100);
+    EXPECT_EQ(s.TakeChanged(false), whole);
+  }
+}
+
 // Changes in more tiles apart than there may be rectangles: one box around them.
 TEST(PageSurfaceTest, ChangesAllOverAreCopiedAsOneBox) {
   PageSurface s;

@@ -82,9 +82,19 @@ void PageSurface::Settle() const {
   fill_pending_ = false;
   const Colour back = surface_.BackColor();
   surface_.SetBackColor(fill_colour_);
-  surface_.Cls();
+  Clear();
   surface_.SetBackColor(back);
   surface_.SetCurrentPoint(cx_, cy_);
+}
+
+void PageSurface::Clear() const {
+  surface_.Cls();
+  // The whole picture changed; the rasterizer's list from here on holds what
+  // is drawn over the clear, which a canvas that shows only black needs alone.
+  surface_.TakeChangedTiles();
+  const Colour c = surface_.BackColor();
+  cleared_ = true;
+  cleared_black_ = c.r == 0 && c.g == 0 && c.b == 0;
 }
 
 const std::uint8_t* PageSurface::Bytes() const {
@@ -92,14 +102,17 @@ const std::uint8_t* PageSurface::Bytes() const {
   return reinterpret_cast<const std::uint8_t*>(surface_.Pixels().pixels);
 }
 
-const std::vector<raster::PixelRect>& PageSurface::TakeChanged() {
+const std::vector<raster::PixelRect>& PageSurface::TakeChanged(bool overBlack) {
   Settle();
   const RasterSurface::ChangedTiles changed = surface_.TakeChangedTiles();
+  const bool whole = changed.all || (overBlack ? !cleared_black_ : cleared_);
+  cleared_ = false;
+  cleared_black_ = false;
   const int width = PixelWidth();
   const int height = PixelHeight();
   joined_.clear();
   if (width == 0 || height == 0) return joined_;
-  if (changed.all) {
+  if (whole) {
     joined_.push_back({0, 0, width, height});
     return joined_;
   }
@@ -177,7 +190,7 @@ const std::vector<raster::PixelRect>& PageSurface::TakeChanged() {
 
 void PageSurface::Cls() {
   fill_pending_ = false;
-  surface_.Cls();
+  Clear();
   cx_ = 0;
   cy_ = 0;
 }

@@ -59,9 +59,13 @@ class PageSurface final : public Surface {
   // A clear or a new picture: one rectangle over it all. None when nothing
   // changed or there is no picture. More than kMaxRects runs: one box around
   // every changed tile. The list is valid until the next call.
+  // With `overBlack`, for a canvas that shows only black (one just made:
+  // an opaque canvas starts black), the last clear since the last call, if it
+  // was to black, changed only what was drawn after it: only those tiles are
+  // listed (the first picture of a 4K screen is a few hundred of its 2040).
   static constexpr long kJoinPixels = 2048;
   static constexpr std::size_t kMaxRects = 256;
-  const std::vector<raster::PixelRect>& TakeChanged();
+  const std::vector<raster::PixelRect>& TakeChanged(bool overBlack = false);
 
   // Surface.
   void Cls() override;
@@ -77,12 +81,18 @@ class PageSurface final : public Surface {
  private:
   // The fill Resize left to do, in the back colour it had then.
   void Settle() const;
+  // A clear of the whole picture, in the back colour.
+  void Clear() const;
 
   std::unique_ptr<raster::Pixel[]> pixels_;
   // Mutable for Settle: a picture read is filled first.
   mutable RasterSurface surface_;
   mutable bool fill_pending_ = false;
   Colour fill_colour_{};
+  // A clear since the last TakeChanged, and whether the last one was to
+  // black; the tiles the rasterizer lists are then those drawn after it.
+  mutable bool cleared_ = false;
+  mutable bool cleared_black_ = false;
   // TakeChanged's lists, kept so that taking the changes allocates nothing.
   std::vector<std::uint32_t> tiles_;
   std::vector<raster::PixelRect> runs_;

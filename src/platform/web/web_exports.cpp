@@ -175,16 +175,17 @@ EMSCRIPTEN_KEEPALIVE int taldrift_pixel_height() {
   return app != nullptr ? app->Surface().PixelHeight() : 0;
 }
 
-// The pixels changed since the last call (PageSurface::TakeChanged): the number
-// of rectangles, then left, top, width and height of each (control_view.h).
-EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty() {
+// The pixels changed since the last call (PageSurface::TakeChanged; overBlack
+// not 0 for a canvas that shows only black): the number of rectangles, then
+// left, top, width and height of each (control_view.h).
+EMSCRIPTEN_KEEPALIVE const std::int32_t* taldrift_take_dirty(int overBlack) {
   using taldrift::PlacePart;
   // Room for the most rectangles there are, so that the list never grows.
   changed.reserve(taldrift::kChangedFirst +
                   taldrift::kChangedPerRect * taldrift::PageSurface::kMaxRects);
   changed.assign(taldrift::kChangedFirst, 0);
   if (app == nullptr) return changed.data();
-  for (const taldrift::raster::PixelRect& r : app->Surface().TakeChanged()) {
+  for (const taldrift::raster::PixelRect& r : app->Surface().TakeChanged(overBlack != 0)) {
     std::int32_t rect[taldrift::kChangedPerRect] = {};
     rect[static_cast<int>(PlacePart::Left)] = r.left;
     rect[static_cast<int>(PlacePart::Top)] = r.top;

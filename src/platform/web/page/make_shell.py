@@ -4,7 +4,12 @@ sheet, the page's help (its title and body, built from the one help source
 for the page), the icons and the explosion picture (as data: addresses), and
 the table of controls (the JSON text the program exports as taldrift_ui_table).
 Emscripten then puts the program where the template says {{{ SCRIPT }}}, and
-the page needs no other file."""
+the page needs no other file.
+
+What it fills in is written in ASCII alone (a character beyond it as its
+escape: a character reference in the HTML, \\uXXXX in the JSON): a page of
+ASCII alone is decoded several times faster by the browser (1 ms instead of
+4 for the page's 320 KB)."""
 
 import argparse
 import base64
@@ -23,6 +28,22 @@ def data_url(path, mime):
         return "data:%s;base64,%s" % (mime, base64.b64encode(f.read()).decode("ascii"))
 
 
+def html_ascii(text):
+    """Text or an attribute's value of HTML, each character beyond ASCII as
+    its numeric character reference."""
+    return re.sub(r"[^\x00-\x7f]", lambda m: "&#%d;" % ord(m.group(0)), text)
+
+
+def json_ascii(text):
+    """A JSON text, each character beyond ASCII (they stand only in its
+    strings) as its \\uXXXX escape, in UTF-16 as JSON counts them."""
+    def escape(m):
+        units = m.group(0).encode("utf-16-be")
+        return "".join("\\u%04x" % int.from_bytes(units[i:i + 2], "big")
+                       for i in range(0, len(units), 2))
+    return re.sub(r"[^\x00-\x7f]", escape, text)
+
+
 def help_parts(path):
     text = built_help(path, "page")
     title = re.search(r"<title>(.*?)</title>", text, re.S | re.I)
@@ -30,7 +51,7 @@ def help_parts(path):
     if body is None:
         sys.exit("make_shell.py: %s has no <body>" % path)
     name = html.unescape(title.group(1).strip()) if title else "Help"
-    return html.escape(name, quote=True), body.group(1).strip()
+    return html_ascii(html.escape(name, quote=True)), html_ascii(body.group(1).strip())
 
 
 def main():
@@ -48,7 +69,7 @@ def main():
     with open(a.ui_table, encoding="utf-8") as f:
         # In a <script> element nothing may look like a tag: every "<" (there
         # are none outside the strings) is written as its JSON escape.
-        ui_table = f.read().strip().replace("<", "\\u003c")
+        ui_table = json_ascii(f.read().strip().replace("<", "\\u003c"))
     values = {
         "@STYLE@": style,
         "@HELP_TITLE@": title,

@@ -1,8 +1,11 @@
 // The first script of the page, in its head: the program (the WebAssembly
-// module, compressed with raw deflate and written in base64 into `text` below
-// by page/embed_program.py) is inflated with the browser's own
-// DecompressionStream and compiled while the browser reads the
-// rest of the page. The loader, at the page's end, takes the module from here
+// module, compressed with raw deflate and written in base64 by
+// page/embed_program.py into the element right before this script) is
+// inflated with the browser's own DecompressionStream and compiled while the
+// browser reads the rest of the page. The base64 stands in an element of its
+// own, not in a string of this script: the script compiles in 0.5 ms instead
+// of 1.5 to 3 (a string literal is scanned a character at a time). The
+// loader, at the page's end, takes the module from here
 // (Module.instantiateWasm) instead of the base64 of the whole module it would
 // otherwise carry: the page is less than half the size to read, and the
 // compile no longer waits until it has been read.
@@ -155,7 +158,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return out.subarray(0, length);
   }
 
-  const text = '@PROGRAM_DEFLATE_BASE64@';
+  const element = document.getElementById('taldrift-program');
+  const text = element.textContent;
+  element.remove();
   let packed;
   if (typeof Uint8Array.fromBase64 === 'function') {
     packed = Uint8Array.fromBase64(text);
@@ -172,12 +177,22 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   let compiled;
   if (stream) {
-    const inflated = new Blob([packed]).stream().pipeThrough(stream);
-    const response = new Response(inflated, { headers: { 'Content-Type': 'application/wasm' } });
-    // Compiled as the bytes come out of the inflater, where the browser can.
-    compiled = typeof WebAssembly.compileStreaming === 'function'
-      ? WebAssembly.compileStreaming(response)
-      : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+    // A stream of the one chunk, made here: a Blob's stream would cost the
+    // start a copy to the browser's blob store (1.8 ms) and the inflater
+    // would wait for its bytes to come back.
+    const packedStream = new ReadableStream({
+      start(controller) {
+        controller.enqueue(packed);
+        controller.close();
+      },
+    });
+    // Inflated whole, then compiled by the browser's threads while this one
+    // reads the rest of the page. Compiled as the bytes came out of the
+    // inflater (compileStreaming), the inflate took twice as long on this
+    // thread, the stream's compile steps ran on it too, and its last step
+    // waited there for the compile's threads: 5 ms more of the first script.
+    compiled = new Response(packedStream.pipeThrough(stream)).arrayBuffer()
+      .then((bytes) => WebAssembly.compile(bytes));
   } else {
     compiled = new Promise((resolve) => resolve(Inflate(packed)))
       .then((bytes) => WebAssembly.compile(bytes));

@@ -219,10 +219,10 @@ var TaldriftPage = (function () {
       }
     }
     if (d.kind !== 'Picture') {
-      element.style.left = CssPixels(d.left) + 'px';
-      element.style.top = CssPixels(d.top) + 'px';
-      element.style.width = CssPixels(d.width) + 'px';
-      element.style.height = CssPixels(d.height) + 'px';
+      // One declaration block, parsed once, rather than four properties set
+      // one by one (a millisecond of the start for the window's controls).
+      element.style.cssText = `left: ${CssPixels(d.left)}px; top: ${CssPixels(d.top)}px; ` +
+        `width: ${CssPixels(d.width)}px; height: ${CssPixels(d.height)}px`;
     }
     ApplyFont(element, d.font);
     return { design: d, element, text, caption: null, flags: -1, fore: null, back: null,
@@ -487,11 +487,15 @@ var TaldriftPage = (function () {
   // Copies the picture's changed parts (all of it when `whole`) to the canvas:
   // each rectangle the game hands over (a few changed 64 x 64 tiles at a time)
   // through putImageData's dirty rectangle, so the canvas takes only those
-  // pixels. A new picture (a resize) counts as changed all over.
+  // pixels. A new picture (a resize) counts as changed all over, but a canvas
+  // given a new size starts opaque black: the game then hands over only what
+  // it drew after clearing its new picture to black (the first frame copies
+  // the course's tiles, not the whole screen).
   function Present(whole) {
     const width = asm._taldrift_pixel_width();
     const height = asm._taldrift_pixel_height();
-    const dirty = asm._taldrift_take_dirty() >> 2;
+    const fresh = canvas.width !== width || canvas.height !== height;
+    const dirty = asm._taldrift_take_dirty(fresh && !whole ? 1 : 0) >> 2;
     lastCopy = { pixels: 0, rects: 0 };
     if (width === 0 || height === 0) {
       // A window of no size: the canvas lets go of its pixels too.
@@ -505,12 +509,11 @@ var TaldriftPage = (function () {
       const view = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
       image = new ImageData(view, width, height);
       image.ptr = ptr;
-      whole = true;
+      if (!fresh) whole = true;
     }
-    if (canvas.width !== width || canvas.height !== height) {
+    if (fresh) {
       canvas.width = width;
       canvas.height = height;
-      whole = true;
     }
     if (whole) {
       context.putImageData(image, 0, 0);
@@ -536,10 +539,16 @@ var TaldriftPage = (function () {
   // Runs one game handler, then brings the page up to date with it.
   function Run(handler) {
     if (!running) return 0;
+    // Anything the player does comes after the first frame: the hidden parts
+    // are there by then, at the latest built here.
+    if (firstFrameMarked) BuildLater();
     const result = handler();
     Mirror();
     Present(false);
-    ShowAids();
+    // Every aid is off at start-up, and the page as built shows them so (no
+    // switch pressed, the overlay and the log hidden): the first start reads
+    // them in the task after the first frame.
+    if (firstFrameMarked) ShowAids();
     Speak();
     OpenRequestedHelp();
     StoreSession();
@@ -1602,17 +1611,6 @@ var TaldriftPage = (function () {
     records.open.style.height = CssPixels(ui.aids.height) + 'px';
     if (exit) ApplyFont(records.open, exit.design.font);
     PlaceOpenButton();
-    records.picker = document.body.appendChild(document.createElement('input'));
-    records.picker.type = 'file';
-    records.picker.accept = kRecordExtension;
-    records.picker.multiple = true;
-    records.picker.hidden = true;
-    records.picker.addEventListener('change', () => {
-      const files = FilesOfInput(records.picker.files);
-      records.picker.value = '';
-      OpenFiles(files);
-    });
-    BuildReplayBar();
     window.addEventListener('keydown', OnRecordsKey, true);
     document.addEventListener('dragover', (event) => {
       if (event.dataTransfer && [...event.dataTransfer.types].includes('Files')) {
@@ -1629,6 +1627,22 @@ var TaldriftPage = (function () {
     // The code label can be selected and copied like any text.
     const code = byName.get('LabOver(2)');
     if (code) code.element.classList.add('selectable');
+  }
+
+  // The parts of the records that the first picture does not show: the file
+  // picker and the replay's bar (see BuildLater).
+  function BuildHiddenRecords() {
+    records.picker = document.body.appendChild(document.createElement('input'));
+    records.picker.type = 'file';
+    records.picker.accept = kRecordExtension;
+    records.picker.multiple = true;
+    records.picker.hidden = true;
+    records.picker.addEventListener('change', () => {
+      const files = FilesOfInput(records.picker.files);
+      records.picker.value = '';
+      OpenFiles(files);
+    });
+    BuildReplayBar();
   }
 
   // Keys typed in a question or notice, or on the replay's bar, are theirs
@@ -1766,6 +1780,7 @@ var TaldriftPage = (function () {
 
   function OpenFlightAsked() {
     if (!running) return;
+    BuildLater();
     records.picker.click();
   }
 
@@ -2462,6 +2477,19 @@ var TaldriftPage = (function () {
     }
   }
 
+  // What the first picture does not show is built after it, in the task after
+  // the first frame (or at the first event that needs it, if one comes
+  // before): the flight log's window, the file picker and the replay's bar,
+  // all hidden until the player opens them. Built before the first frame, they
+  // took 4 to 5 ms of it.
+  let builtLater = false;
+  function BuildLater() {
+    if (builtLater) return;
+    builtLater = true;
+    BuildLog();
+    BuildHiddenRecords();
+  }
+
   // Exit: a page cannot close its own tab, so the program ends into a closed
   // screen, which can start it again.
   function EndProgram() {
@@ -2510,7 +2538,6 @@ var TaldriftPage = (function () {
       if (running && aids !== null) DrawAids();
     });
     document.getElementById('play-again').addEventListener('click', StartProgram);
-    BuildLog();
     BuildRecords();
     StartProgram();
     // The browser's storage is first opened once the first frame is drawn,
@@ -2521,6 +2548,8 @@ var TaldriftPage = (function () {
     // the fonts are those the first fit measured with, and fitting again
     // would only repeat it.
     requestAnimationFrame(() => setTimeout(() => {
+      BuildLater();
+      if (running && aids === null) ShowAids();
       OfferKeptSession(TakeKeptSession());
       records.opened = true;
       StoreSession();
