@@ -46,14 +46,9 @@ bool SegmentCover::RowsReached(PixelRect clip, int& top, int& bottom) const {
     bottom = span.end;
     return true;
   }
-  // As VisitTiles: the centre line at the outer columns, widened by the pen and
-  // a pixel for the rounding.
-  const double half = pen_ / 2.0;
-  const double c1 = b1_ + (span.first + 0.5 - a1_) * slope_;
-  const double c2 = b1_ + (span.end - 1 + 0.5 - a1_) * slope_;
-  const double low = std::max(std::min(c1, c2) - half - 1, static_cast<double>(clip.top));
-  const double high = std::min(std::max(c1, c2) + half + 1, static_cast<double>(clip.bottom - 1));
-  if (!(low <= high)) return false;
+  double low = 0;
+  double high = 0;
+  if (!MinorReach(span, span.first, span.end - 1, low, high)) return false;
   top = static_cast<int>(low);
   bottom = static_cast<int>(high) + 1;
   return true;

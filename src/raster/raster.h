@@ -126,6 +126,19 @@ class SegmentCover {
     return true;
   }
 
+  // The minor axis's range [low, high] (whole pixels once truncated) across the
+  // columns (rows, y-major) from..to of the span: the centre line at those two,
+  // widened by the pen and a pixel for the rounding, inside the span's clip.
+  // False when it lies outside the clip there.
+  bool MinorReach(const Span& span, int from, int to, double& low, double& high) const {
+    const double half = pen_ / 2.0;
+    const double c1 = b1_ + (from + 0.5 - a1_) * slope_;
+    const double c2 = b1_ + (to + 0.5 - a1_) * slope_;
+    low = std::max(std::min(c1, c2) - half - 1, static_cast<double>(span.bLow));
+    high = std::min(std::max(c1, c2) + half + 1, static_cast<double>(span.bHigh - 1));
+    return low <= high;
+  }
+
   // The centre line in fixed point (kFixedBits fractional bits), taken from its
   // value at column 0 and the slope, both rounded once, so that every column is
   // one integer multiply and add away from them, whatever the clip: the pen's
@@ -267,19 +280,15 @@ template <class F>
 void SegmentCover::VisitTiles(PixelRect clip, int tile, F&& f) const {
   Span span;
   if (!Clipped(clip, span)) return;
-  const double half = pen_ / 2.0;
   const int iFirst = span.first;
   const int iLast = span.end - 1;
   for (int t = iFirst / tile; t <= iLast / tile; ++t) {
+    // The stretch of this tile's columns.
     const int from = std::max(t * tile, iFirst);
     const int to = std::min(t * tile + tile - 1, iLast);
-    // The centre line at the two outer columns of this stretch, widened by the pen
-    // and a pixel for the rounding.
-    const double c1 = b1_ + (from + 0.5 - a1_) * slope_;
-    const double c2 = b1_ + (to + 0.5 - a1_) * slope_;
-    const double low = std::max(std::min(c1, c2) - half - 1, static_cast<double>(span.bLow));
-    const double high = std::min(std::max(c1, c2) + half + 1, static_cast<double>(span.bHigh - 1));
-    if (!(low <= high)) continue;
+    double low = 0;
+    double high = 0;
+    if (!MinorReach(span, from, to, low, high)) continue;
     for (int u = static_cast<int>(low) / tile; u <= static_cast<int>(high) / tile; ++u) {
       if (xMajor_) {
         f(t, u);
