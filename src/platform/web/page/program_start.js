@@ -175,7 +175,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   } catch (error) {
     // Not there, or without raw deflate: inflated below instead.
   }
-  let compiled;
+  let inflated;
   if (stream) {
     // A stream of the one chunk, made here: a Blob's stream would cost the
     // start a copy to the browser's blob store (1.8 ms) and the inflater
@@ -191,12 +191,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     // inflater (compileStreaming), the inflate took twice as long on this
     // thread, the stream's compile steps ran on it too, and its last step
     // waited there for the compile's threads: 5 ms more of the first script.
-    compiled = new Response(packedStream.pipeThrough(stream)).arrayBuffer()
-      .then((bytes) => WebAssembly.compile(bytes));
+    inflated = new Response(packedStream.pipeThrough(stream)).arrayBuffer();
   } else {
-    compiled = new Promise((resolve) => resolve(Inflate(packed)))
-      .then((bytes) => WebAssembly.compile(bytes));
+    inflated = new Promise((resolve) => resolve(Inflate(packed)));
   }
+  const compiled = inflated.then((bytes) => WebAssembly.compile(bytes));
   // Kept from an unhandled rejection until the loader asks for the module.
   compiled.catch(() => {});
   Module.instantiateWasm = function (imports, receiveInstance) {

@@ -1877,6 +1877,8 @@ var TaldriftPage = (function () {
   }
 
   function BeginReplayBar(name, count) {
+    // A record that opens before the page built its hidden parts builds them.
+    BuildLater();
     PauseReplay();
     const p = records.barParts;
     records.count = Math.max(1, count);
