@@ -31,6 +31,7 @@ RasterSurface::RasterSurface(Buffer buffer, double devicePixelRatio, double pixe
 
 void RasterSurface::SetBuffer(Buffer buffer, double devicePixelRatio, double pixelsPerMillimetre) {
   holding_ = false;
+  clear_left_ = false;
   held_.clear();
   if (buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0) buffer = Buffer{};
   buffer_ = buffer;
@@ -77,8 +78,48 @@ void RasterSurface::SetHeldRedraw(bool on) {
   held_redraw_ = on;
 }
 
-void RasterSurface::WriteHeld() const {
+void RasterSurface::FillRowWhereTiles(int y, bool written, Pixel colour) const {
+  Pixel* row = buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.stride;
+  const int columns = TileColumns();
+  const std::uint8_t* tiles =
+      tile_written_.data() + static_cast<std::ptrdiff_t>(y / kTile) * columns;
+  for (int tx = 0; tx < columns;) {
+    if ((tiles[tx] != 0) != written) {
+      ++tx;
+      continue;
+    }
+    const int first = tx;
+    while (tx < columns && (tiles[tx] != 0) == written) ++tx;
+    const int left = first * kTile;
+    const int right = std::min(tx * kTile, buffer_.width);
+    raster::FillPixels(row + left, static_cast<std::size_t>(right - left), colour);
+  }
+}
+
+void RasterSurface::WriteClearLeft() const {
+  clear_left_ = false;
+  for (int y = 0; y < buffer_.height; ++y) FillRowWhereTiles(y, false, held_back_);
+}
+
+void RasterSurface::WriteHeld(bool drawnTilesOnly) const {
+  if (!holding_) {
+    if (clear_left_ && !drawnTilesOnly) WriteClearLeft();
+    return;
+  }
   holding_ = false;
+  // Its clear is of the whole buffer: nothing is left of an earlier one.
+  clear_left_ = false;
+  if (drawnTilesOnly) {
+    tile_written_.assign(
+        static_cast<std::size_t>(TileColumns()) * static_cast<std::size_t>(TileRows()), 0);
+    const int columns = TileColumns();
+    for (const Held& h : held_) {
+      h.cover.VisitTiles(Whole(), kTile, [&](int tx, int ty) {
+        tile_written_[static_cast<std::size_t>(ty * columns + tx)] = 1;
+      });
+    }
+    clear_left_ = true;
+  }
   const int width = buffer_.width;
   const int height = buffer_.height;
   const std::ptrdiff_t stride = buffer_.stride;
@@ -116,8 +157,12 @@ void RasterSurface::WriteHeld() const {
     const int top = b * rows;
     const int bottom = std::min(height, top + rows);
     for (int y = top; y < bottom; ++y) {
-      raster::FillPixels(buffer_.pixels + static_cast<std::ptrdiff_t>(y) * stride,
-                         static_cast<std::size_t>(width), held_back_);
+      if (drawnTilesOnly) {
+        FillRowWhereTiles(y, true, held_back_);
+      } else {
+        raster::FillPixels(buffer_.pixels + static_cast<std::ptrdiff_t>(y) * stride,
+                           static_cast<std::size_t>(width), held_back_);
+      }
     }
     const raster::PixelRect band{0, top, width, bottom};
     const std::uint32_t to = band_first_[static_cast<std::size_t>(b)];
@@ -221,8 +266,9 @@ void RasterSurface::Cls() {
   if (buffer_.pixels == nullptr || clip_.Empty()) return;
   const Pixel back = ToPixel(back_);
   if (held_redraw_ && clip_ == Whole()) {
-    // What is held would all be cleared again.
+    // What is held, or a clear still to be written, would all be cleared again.
     held_.clear();
+    clear_left_ = false;
     holding_ = true;
     held_back_ = back;
     all_changed_ = true;
@@ -307,8 +353,9 @@ void RasterSurface::Paint(const raster::SegmentCover& cover, Pixel colour, std::
   // redraws more.
   if (holding_) {
     held_.push_back({cover, colour});
-    if (held_.size() >= kMaxHeld) WriteHeld();
+    if (held_.size() >= kMaxHeld) WriteHeld(false);
   } else {
+    Finish();
     written_ += raster::FillSegment(buffer_.pixels, buffer_.width, buffer_.height, buffer_.stride,
                                     clip_, cover, colour);
   }

@@ -47,6 +47,11 @@
 //   own calls Finish() before. A later whole clear drops what is held (it would all be
 //   cleared again), SetClip() and a redraw that must read pixels finish it, and
 //   SetBuffer() drops it: call Finish() first to keep it in the old buffer.
+//   FinishDrawnTiles() writes it too, but of the held clear only the tiles that a held
+//   segment may reach (those TakeChangedTiles() lists after it): for a front end whose
+//   display already shows the clear's colour (a new canvas is black) and copies only
+//   those. The rest of the clear is written by Finish(), before anything else is drawn,
+//   read (Pixels()) or clipped, or never if a whole clear comes first.
 // - TakeChangedTiles(): the tiles where a pixel may have changed since the last call,
 //   for a front end that copies only those (at most a few more tiles than changed).
 // - raster::PictureHash() hashes a buffer, for comparing pictures across front ends.
@@ -92,8 +97,15 @@ class RasterSurface final : public Surface {
   void SetHeldRedraw(bool on);
   // Writes what is held (see above); nothing when nothing is.
   void Finish() const {
-    if (holding_) WriteHeld();
+    if (holding_ || clear_left_) WriteHeld(false);
   }
+  // Writes what is held, the clear only where a held segment may reach (above).
+  void FinishDrawnTiles() const {
+    if (holding_) WriteHeld(true);
+  }
+  // The buffer as given, without writing what is held into it: its size, and
+  // for a caller that reads only what FinishDrawnTiles() wrote, its address.
+  const Buffer& Geometry() const { return buffer_; }
   // Segments skipped because their pixels were known to hold their colour already,
   // since the surface was made; for tests and benchmarks.
   std::uint64_t SkippedSegments() const { return skipped_; }
@@ -195,7 +207,13 @@ class RasterSurface final : public Surface {
     }
   }
   void Forget();
-  void WriteHeld() const;
+  // The held segments, each band cleared before them; with `drawnTilesOnly`
+  // only the tiles they may reach, the rest of the clear left for later.
+  void WriteHeld(bool drawnTilesOnly) const;
+  // The rest of a clear FinishDrawnTiles() left: every tile not yet written.
+  void WriteClearLeft() const;
+  // Fills row y of the buffer where tile_written_ of its tiles is `written`.
+  void FillRowWhereTiles(int y, bool written, Pixel colour) const;
   bool Remembering() const { return partial_ && clip_ == Whole() && buffer_.pixels != nullptr; }
 
   bool partial_ = true;
@@ -239,6 +257,10 @@ class RasterSurface final : public Surface {
   mutable std::vector<std::uint32_t> band_first_;
   mutable std::vector<std::uint32_t> band_segments_;
   mutable std::vector<std::uint32_t> held_bands_;  // per segment: first band, last band + 1
+  // A clear of the tiles where tile_written_ is 0, in held_back_, still to be
+  // written (FinishDrawnTiles()).
+  mutable bool clear_left_ = false;
+  mutable std::vector<std::uint8_t> tile_written_;
 
   Buffer buffer_;
   double dpr_ = 1;

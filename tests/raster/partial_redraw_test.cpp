@@ -322,6 +322,118 @@ TEST(PartialRedrawTest, FullRedrawsHeldAndWrittenBandByBandGiveThePictureOfDrawi
   EXPECT_GT(reads, 60);
 }
 
+// A full redraw of which only the tiles its segments reach are written, for a
+// display that shows the clear already: those tiles hold the picture of drawing
+// everything and the others are not touched, until the next thing done to the
+// surface, which writes the rest of the clear first (or, a whole clear, drops
+// it). Then the picture is that of drawing everything, with nothing read.
+TEST(PartialRedrawTest, ARedrawWrittenOnlyWhereDrawnWritesTheRestOfItsClearBeforeAnythingElse) {
+  const Colour palette[] = {Rgb(0, 0, 0), Rgb(0, 255, 0), Rgb(255, 255, 255), Rgb(100, 0, 255)};
+  enum class Next { kRead, kNewLine, kSameLines, kLineOverOthers, kClip, kClippedClear, kClear };
+  constexpr Next kNext[] = {Next::kRead,           Next::kNewLine, Next::kSameLines,
+                            Next::kLineOverOthers, Next::kClip,    Next::kClippedClear,
+                            Next::kClear};
+  // The pictures as they lie in the buffers, nothing written first.
+  const auto sameInMemory = [](const OwnedSurface& a, const OwnedSurface& b) {
+    return a.pixels == b.pixels;
+  };
+  std::mt19937 rng(11);
+  int untouched = 0;
+  for (const Next next : kNext) {
+    for (const Sizes size : {Sizes{700, 500, 1}, Sizes{300, 2000, 2}}) {
+      OwnedSurface held(true, true);
+      OwnedSurface full(false);
+      held.Resize(size.width, size.height, size.dpr);
+      full.Resize(size.width, size.height, size.dpr);
+      test::TeeSurface tee(held.surface, full.surface);
+      const std::vector<Seg> pool = SegmentPool(rng, tee.ScaleWidth(), tee.ScaleHeight());
+      tee.SetBackColor(palette[0]);
+      tee.Cls();
+      held.surface.TakeChangedTiles();
+      const auto drawFirstHalf = [&]() {
+        for (std::size_t k = 0; k < pool.size() / 2; ++k) {
+          tee.SetForeColor(palette[1 + k % 3]);
+          tee.SetDrawWidth(1 + static_cast<int>(k % 3));
+          tee.Line(pool[k].x1, pool[k].y1, pool[k].x2, pool[k].y2);
+        }
+      };
+      drawFirstHalf();
+      const RasterSurface::ChangedTiles changed = held.surface.TakeChangedTiles();
+      ASSERT_FALSE(changed.all);
+      std::vector<bool> listed(
+          static_cast<std::size_t>(held.surface.TileColumns() * held.surface.TileRows()));
+      for (std::uint32_t t : *changed.tiles) listed[t] = true;
+
+      held.surface.FinishDrawnTiles();
+      for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+          const auto at = static_cast<std::size_t>(y * held.stride + x);
+          const int tile =
+              y / RasterSurface::kTile * held.surface.TileColumns() + x / RasterSurface::kTile;
+          if (listed[static_cast<std::size_t>(tile)]) {
+            ASSERT_EQ(held.pixels[at], full.pixels[at]) << "drawn tile, pixel " << x << "," << y;
+          } else {
+            ASSERT_EQ(held.pixels[at], 0xff123456u) << "tile left, pixel " << x << "," << y;
+            ++untouched;
+          }
+        }
+      }
+
+      const Seg& other = pool[pool.size() - 1];
+      switch (next) {
+        case Next::kRead:
+          held.surface.Pixels();
+          break;
+        case Next::kNewLine:
+          tee.SetForeColor(palette[3]);
+          tee.Line(other.x1, other.y1, other.x2, other.y2);
+          break;
+        case Next::kSameLines: {
+          // The last line again, which nothing has drawn over: skipped, so
+          // nothing drawn and nothing written yet.
+          const std::size_t last = pool.size() / 2 - 1;
+          const std::uint64_t skipped = held.surface.SkippedSegments();
+          tee.Line(pool[last].x1, pool[last].y1, pool[last].x2, pool[last].y2);
+          EXPECT_EQ(held.surface.SkippedSegments(), skipped + 1);
+          EXPECT_FALSE(sameInMemory(held, full));
+          held.surface.Finish();
+          break;
+        }
+        case Next::kLineOverOthers:
+          // A wide line over the course, then the course again: its redraw reads.
+          tee.SetForeColor(palette[3]);
+          tee.SetDrawWidth(9);
+          tee.Line(0, 0, tee.ScaleWidth(), tee.ScaleHeight());
+          drawFirstHalf();
+          break;
+        case Next::kClip:
+          for (OwnedSurface* s : {&held, &full}) s->surface.SetClip({10, 10, 100, 100});
+          break;
+        case Next::kClippedClear:
+          for (OwnedSurface* s : {&held, &full}) s->surface.SetClip({10, 10, 100, 100});
+          tee.SetBackColor(palette[2]);
+          tee.Cls();
+          break;
+        case Next::kClear:
+          // The rest of the first clear is never written: all of it is cleared
+          // again, held, and written when read.
+          tee.SetBackColor(palette[3]);
+          tee.Cls();
+          tee.SetForeColor(palette[2]);
+          tee.Line(0, tee.ScaleHeight(), tee.ScaleWidth(), 0);
+          held.surface.Finish();
+          tee.Line(pool[0].x1, pool[0].y1, pool[0].x2, pool[0].y2);
+          break;
+      }
+      ASSERT_TRUE(sameInMemory(held, full))
+          << "next " << static_cast<int>(next) << ", " << size.width << " x " << size.height;
+      ASSERT_TRUE(held.SamePicture(full));
+    }
+  }
+  // Most of each picture was left to the clear.
+  EXPECT_GT(untouched, 700 * 500);
+}
+
 // The skipping does happen: the refresh after a turn, which changes only the
 // ship, skips most of the course it draws over the picture.
 TEST(PartialRedrawTest, TheRefreshAfterATurnSkipsMostOfTheCourse) {

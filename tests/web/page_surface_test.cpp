@@ -203,6 +203,45 @@ TEST(PageSurfaceTest, OverABlackCanvasOnlyWhatWasDrawnAfterABlackClearIsCopied) 
   }
 }
 
+// Over a black canvas the first copy waits for no more than it copies: the
+// rectangles listed hold their pixels at Address() at once, and the rest of the
+// clear is written by Finish() or by the next line drawn, whichever comes first.
+TEST(PageSurfaceTest, OverABlackCanvasTheRestOfTheClearWaitsUntilFinishedOrDrawnOver) {
+  for (const bool drawNext : {false, true}) {
+    PageSurface s;
+    PageSurface all;
+    for (PageSurface* p : {&s, &all}) {
+      p->Resize(1600, 1000, 1600, 1000, 1);
+      p->SetBackColor(Rgb(0, 0, 0));
+      p->Cls();
+      p->SetForeColor(Rgb(255, 255, 255));
+      p->Line(10, 10, 60, 40);
+      p->SetForeColor(Rgb(0, 255, 0));
+      p->SetDrawWidth(3);
+      p->Line(100, 200, 130, 200);
+    }
+    const std::vector<raster::PixelRect> rects = s.TakeChanged(true);
+    const std::vector<std::uint8_t> expected = Copy(all);
+    const auto same = [&](int x, int y) {
+      const std::size_t at = (Whole(y) * 1600 + Whole(x)) * 4;
+      return std::memcmp(s.Address() + at, &expected[at], 4) == 0;
+    };
+    for (const raster::PixelRect& r : rects) {
+      for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) ASSERT_TRUE(same(x, y)) << x << "," << y;
+      }
+    }
+    if (drawNext) {
+      for (PageSurface* p : {&s, &all}) p->Line(5, 250, 400, 250);
+    } else {
+      s.Finish();
+    }
+    const std::vector<std::uint8_t> after = Copy(all);
+    ASSERT_EQ(std::memcmp(s.Address(), after.data(), after.size()), 0)
+        << (drawNext ? "drawn over" : "finished");
+  }
+}
+
 // Changes in more tiles apart than there may be rectangles: one box around them.
 TEST(PageSurfaceTest, ChangesAllOverAreCopiedAsOneBox) {
   PageSurface s;

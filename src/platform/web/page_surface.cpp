@@ -108,6 +108,11 @@ const std::vector<raster::PixelRect>& PageSurface::TakeChanged(bool overBlack) {
   const bool whole = changed.all || (overBlack ? !cleared_black_ : cleared_);
   cleared_ = false;
   cleared_black_ = false;
+  if (whole || !overBlack) {
+    surface_.Finish();
+  } else {
+    surface_.FinishDrawnTiles();
+  }
   const int width = PixelWidth();
   const int height = PixelHeight();
   joined_.clear();

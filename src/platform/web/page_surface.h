@@ -43,10 +43,18 @@ class PageSurface final : public Surface {
   // The pixels, 4 bytes each, row after row; null when there are none.
   const std::uint8_t* Bytes() const;
   // Writes into the picture what the surface still holds (the fill after a
-  // resize, a full redraw held to be written band by band); Bytes() does too.
+  // resize, a full redraw held to be written band by band, the rest of a clear
+  // that TakeChanged(true) left); Bytes() does too.
   void Finish() const { Bytes(); }
-  int PixelWidth() const { return surface_.Pixels().width; }
-  int PixelHeight() const { return surface_.Pixels().height; }
+  // Where the pixels lie, without writing anything: every rectangle the last
+  // TakeChanged() listed holds its pixels, and all of them when it listed the
+  // whole picture; elsewhere, after TakeChanged(true), the picture may still be
+  // waiting for its clear (Finish() writes it).
+  const std::uint8_t* Address() const {
+    return reinterpret_cast<const std::uint8_t*>(surface_.Geometry().pixels);
+  }
+  int PixelWidth() const { return surface_.Geometry().width; }
+  int PixelHeight() const { return surface_.Geometry().height; }
   double DevicePixelRatio() const { return surface_.DevicePixelRatio(); }
 
   // Rectangles that hold every pixel changed since the last call (from then on
@@ -62,7 +70,11 @@ class PageSurface final : public Surface {
   // With `overBlack`, for a canvas that shows only black (one just made:
   // an opaque canvas starts black), the last clear since the last call, if it
   // was to black, changed only what was drawn after it: only those tiles are
-  // listed (the first picture of a 4K screen is a few hundred of its 2040).
+  // listed (the first picture of a 4K screen is a few hundred of its 2040),
+  // and only they are written: the rest of that clear, which the canvas shows
+  // already, waits for Finish() or for anything else drawn or read (at 4K it
+  // is 33 MB of memory not touched yet, and the page's first frame need not
+  // wait for it).
   static constexpr long kJoinPixels = 2048;
   static constexpr std::size_t kMaxRects = 256;
   const std::vector<raster::PixelRect>& TakeChanged(bool overBlack = false);

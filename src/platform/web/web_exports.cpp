@@ -163,8 +163,15 @@ EMSCRIPTEN_KEEPALIVE double taldrift_control_place(int index, int field) {
 
 // --- The picture ----------------------------------------------------------------
 
+// Where the picture lies: what the last taldrift_take_dirty listed is written
+// there (PageSurface::Address).
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* taldrift_pixels() {
-  return app != nullptr ? app->Surface().Bytes() : nullptr;
+  return app != nullptr ? app->Surface().Address() : nullptr;
+}
+
+// Writes the rest of the picture that taldrift_take_dirty(1) left to do.
+EMSCRIPTEN_KEEPALIVE void taldrift_finish_picture() {
+  if (app != nullptr) app->Surface().Finish();
 }
 
 EMSCRIPTEN_KEEPALIVE int taldrift_pixel_width() {

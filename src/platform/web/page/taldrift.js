@@ -2550,6 +2550,10 @@ var TaldriftPage = (function () {
     // the fonts are those the first fit measured with, and fitting again
     // would only repeat it.
     requestAnimationFrame(() => setTimeout(() => {
+      // The first copy wrote only the tiles drawn over the new picture's black
+      // clear, which the fresh canvas shows already; the rest of that clear
+      // is written now, before anything is drawn over it.
+      if (running) asm._taldrift_finish_picture();
       BuildLater();
       if (running && aids === null) ShowAids();
       OfferKeptSession(TakeKeptSession());
