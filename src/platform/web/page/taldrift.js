@@ -514,6 +514,11 @@ var TaldriftPage = (function () {
     if (fresh) {
       canvas.width = width;
       canvas.height = height;
+      // Only the tiles drawn over the new picture's black clear were written
+      // for this copy (the fresh canvas shows the rest already); the rest of
+      // that clear is written once the frame is drawn, unless the next event
+      // draws first and writes it then.
+      if (!whole) requestAnimationFrame(() => setTimeout(FinishPicture, 0));
     }
     if (whole) {
       context.putImageData(image, 0, 0);
@@ -532,6 +537,10 @@ var TaldriftPage = (function () {
       lastCopy.pixels += w * h;
       lastCopy.rects += 1;
     }
+  }
+
+  function FinishPicture() {
+    if (running) asm._taldrift_finish_picture();
   }
 
   // --- Running handlers ---------------------------------------------------
@@ -2550,10 +2559,6 @@ var TaldriftPage = (function () {
     // the fonts are those the first fit measured with, and fitting again
     // would only repeat it.
     requestAnimationFrame(() => setTimeout(() => {
-      // The first copy wrote only the tiles drawn over the new picture's black
-      // clear, which the fresh canvas shows already; the rest of that clear
-      // is written now, before anything is drawn over it.
-      if (running) asm._taldrift_finish_picture();
       BuildLater();
       if (running && aids === null) ShowAids();
       OfferKeptSession(TakeKeptSession());
