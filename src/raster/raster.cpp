@@ -1,6 +1,7 @@
 #include "raster/raster.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace taldrift::raster {
@@ -67,6 +68,27 @@ void FillPixels(Pixel* p, std::size_t n, Pixel colour) {
   for (; i < n; ++i) p[i] = colour;
 }
 
+namespace {
+
+// Columns (rows) of a steep segment between the request for a pixel's line and
+// its store.
+constexpr int kLead = 16;
+
+// Asks the caches for the line that holds the pixel at `address`, to be written
+// soon; the address may lie a row or a pixel outside the picture, which a
+// prefetch never faults on. (GCC drops a loop of __builtin_prefetch alone as one
+// that does nothing, so x86 has an instruction of its own; elsewhere the
+// builtin, which WebAssembly ignores.)
+inline void PrefetchLine(std::uintptr_t address) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 (%0)" : : "r"(address));
+#else
+  __builtin_prefetch(reinterpret_cast<const void*>(address), 1);
+#endif
+}
+
+}  // namespace
+
 std::size_t FillSegment(Pixel* pixels, int width, int height, int stride, PixelRect clip,
                         const SegmentCover& segment, Pixel colour) {
   if (pixels == nullptr) return 0;
@@ -80,12 +102,32 @@ std::size_t FillSegment(Pixel* pixels, int width, int height, int stride, PixelR
   std::size_t steps = 0;
   // The game's pens are 1 to 4 pixels at ratios up to 2: their stores written
   // out, the rest in a loop.
+  // In a big picture each row is many lines and often a page of its own, a
+  // stride that no hardware prefetcher follows, so a long segment asks for the
+  // line of the column kLead further on with each column's stores: their misses
+  // overlap instead of coming one after another. That column's pen lies within a
+  // pixel of `far` from this one's (kLead times the slope, rounded).
+  const std::uintptr_t far = static_cast<std::uintptr_t>(
+      (kLead * along +
+       static_cast<std::ptrdiff_t>(std::nearbyint(kLead * segment.Slope())) * down) *
+      static_cast<std::ptrdiff_t>(sizeof(Pixel)));
   const auto steep = [&](auto penPixels) {
-    return segment.VisitSteep(area, [&](int i, int top) {
-      ++steps;
-      Pixel* p = pixels + i * along + top * down;
-      for (int k = 0; k < penPixels(); ++k, p += down) *p = colour;
-    });
+    return segment.VisitSteep(
+        area, kLead,
+        [&](int i, int top) {
+          const Pixel* p = pixels + i * along + top * down;
+          for (int k = 0; k < penPixels(); ++k, p += down) {
+            PrefetchLine(reinterpret_cast<std::uintptr_t>(p));
+          }
+        },
+        [&](int i, int top, auto farOn) {
+          ++steps;
+          Pixel* p = pixels + i * along + top * down;
+          if constexpr (decltype(farOn)::value) {
+            PrefetchLine(reinterpret_cast<std::uintptr_t>(p) + far);
+          }
+          for (int k = 0; k < penPixels(); ++k, p += down) *p = colour;
+        });
   };
   bool whole = false;
   switch (pen) {

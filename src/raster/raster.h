@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace taldrift::raster {
 
@@ -92,8 +93,17 @@ class SegmentCover {
   // calling nothing, for any other segment; true when f was given every pixel.
   template <class F>
   bool VisitSteep(PixelRect clip, F&& f) const;
+  // The same for a caller that asks the caches for the pixels to come: f(i, top,
+  // far) for every column, where far (std::true_type or std::false_type) says
+  // whether the column `lead` further on is still one of the segment's; and
+  // first ahead(i, top) for the first `lead` columns. Only a segment of more than
+  // 2 x lead columns inside clip is given any true far or ahead call.
+  template <class F, class A>
+  bool VisitSteep(PixelRect clip, int lead, A&& ahead, F&& f) const;
 
   bool XMajor() const { return xMajor_; }
+  // Pixels along the minor axis for one along the major axis.
+  double Slope() const { return slope_; }
   int Pen() const { return pen_; }
 
   // The rows [top, bottom) of clip that hold every pixel Visit gives inside it, and
@@ -151,8 +161,8 @@ class SegmentCover {
   static std::int64_t TopOf(std::int64_t edge) { return (edge + kOne - 1) >> kFixedBits; }
   static bool Steep(std::int64_t slope) { return slope >= kOne / 8 || -slope >= kOne / 8; }
   // VisitSteep's work once the span and the line are known.
-  template <class F>
-  bool SteepUncut(const Span& span, const Fixed& line, F&& f) const;
+  template <class F, class A>
+  bool SteepUncut(const Span& span, const Fixed& line, int lead, A&& ahead, F&& f) const;
   bool FixedLine(Fixed& line) const {
     const double base = b1_ + (0.5 - a1_) * slope_ - 0.5;
     if (!(std::fabs(base) < kFixedReach)) return false;
@@ -194,8 +204,9 @@ constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 }  // namespace detail
 
-template <class F>
-bool SegmentCover::SteepUncut(const Span& span, const Fixed& line, F&& f) const {
+template <class F, class A>
+bool SegmentCover::SteepUncut(const Span& span, const Fixed& line, int lead, A&& ahead,
+                              F&& f) const {
   if (!Steep(line.slope)) return false;
   const int last = span.end - 1;
   std::int64_t edge = line.edge0 + span.first * line.slope;
@@ -206,18 +217,34 @@ bool SegmentCover::SteepUncut(const Span& span, const Fixed& line, F&& f) const 
   if (std::min(topFirst, topLast) < span.bLow || std::max(topFirst, topLast) + pen_ > span.bHigh) {
     return false;
   }
-  for (int i = span.first; i <= last; ++i, edge += line.slope) {
-    f(i, static_cast<int>(TopOf(edge)));
+  int i = span.first;
+  // Worth it for a long segment only: a short one is a few lines, asked for by
+  // its own stores at once.
+  if (lead > 0 && last - i >= 2 * lead) {
+    std::int64_t first = edge;
+    for (int j = i; j <= std::min(last, i + lead - 1); ++j, first += line.slope) {
+      ahead(j, static_cast<int>(TopOf(first)));
+    }
+    for (; i + lead <= last; ++i, edge += line.slope) {
+      f(i, static_cast<int>(TopOf(edge)), std::true_type{});
+    }
   }
+  for (; i <= last; ++i, edge += line.slope) f(i, static_cast<int>(TopOf(edge)), std::false_type{});
   return true;
 }
 
 template <class F>
 bool SegmentCover::VisitSteep(PixelRect clip, F&& f) const {
+  return VisitSteep(
+      clip, 0, [](int, int) {}, [&](int i, int top, auto) { f(i, top); });
+}
+
+template <class F, class A>
+bool SegmentCover::VisitSteep(PixelRect clip, int lead, A&& ahead, F&& f) const {
   Span span;
   Fixed line;
   if (!Clipped(clip, span) || !FixedLine(line)) return true;  // no pixel inside clip
-  return SteepUncut(span, line, f);
+  return SteepUncut(span, line, lead, ahead, f);
 }
 
 template <class F>
@@ -225,13 +252,15 @@ void SegmentCover::Visit(PixelRect clip, F&& f) const {
   Span span;
   Fixed line;
   if (!Clipped(clip, span) || !FixedLine(line)) return;
-  const bool whole = SteepUncut(span, line, [&](int i, int top) {
-    if (xMajor_) {
-      f(PixelRect{i, top, i + 1, top + pen_});
-    } else {
-      f(PixelRect{top, i, top + pen_, i + 1});
-    }
-  });
+  const bool whole = SteepUncut(
+      span, line, 0, [](int, int) {},
+      [&](int i, int top, auto) {
+        if (xMajor_) {
+          f(PixelRect{i, top, i + 1, top + pen_});
+        } else {
+          f(PixelRect{top, i, top + pen_, i + 1});
+        }
+      });
   if (whole) return;
   const int bLow = span.bLow;
   const int bHigh = span.bHigh;

@@ -374,6 +374,56 @@ TEST(RasterTest, BlocksOfColumnsHoldExactlyTheFixedPointRulesPixels) {
   }
 }
 
+// A steep segment visited with its columns announced ahead: the same columns and
+// tops as without, each once and in order; the first `lead` of them announced
+// before any is given, and each one given as "far" exactly while the column
+// `lead` further on is the segment's too. A short segment is announced nothing.
+TEST(RasterTest, ASteepSegmentsColumnsAnnouncedAheadAreTheColumnsItDraws) {
+  struct Case {
+    double x1, y1, x2, y2;
+    int pen, lead;
+  };
+  const Case cases[] = {
+      {10.3, 5.2, 400.7, 900.1, 1, 16},  // y-major
+      {5.5, 3.5, 700.5, 350.5, 2, 16},   // x-major, on half pixels
+      {900.2, 20.9, 30.4, 880.6, 4, 8},  // y-major, drawn from its lower end
+      {100, 40, 120, 70, 2, 16},         // 32 rows: twice the lead, announced nothing
+      {100, 40, 120, 71, 2, 16},         // 33 rows
+  };
+  const PixelRect clip{0, 0, 1000, 1000};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", "
+                                    << c.y2 << "), lead " << c.lead);
+    const SegmentCover s(c.x1, c.y1, c.x2, c.y2, c.pen);
+    std::vector<std::pair<int, int>> plain;
+    ASSERT_TRUE(s.VisitSteep(clip, [&](int i, int top) { plain.emplace_back(i, top); }));
+    ASSERT_GE(plain.size(), 32u);
+    std::vector<std::pair<int, int>> announced;
+    std::vector<std::pair<int, int>> given;
+    std::vector<bool> far;
+    ASSERT_TRUE(s.VisitSteep(
+        clip, c.lead,
+        [&](int i, int top) {
+          EXPECT_TRUE(given.empty());
+          announced.emplace_back(i, top);
+        },
+        [&](int i, int top, auto isFar) {
+          given.emplace_back(i, top);
+          far.push_back(decltype(isFar)::value);
+        }));
+    EXPECT_EQ(given, plain);
+    const auto n = static_cast<int>(plain.size());
+    if (n > 2 * c.lead) {
+      const std::vector<std::pair<int, int>> first(plain.begin(), plain.begin() + c.lead);
+      EXPECT_EQ(announced, first);
+      for (int k = 0; k < n; ++k) EXPECT_EQ(far[static_cast<std::size_t>(k)], k + c.lead < n) << k;
+    } else {
+      EXPECT_TRUE(announced.empty());
+      EXPECT_EQ(std::count(far.begin(), far.end(), true), 0);
+    }
+  }
+}
+
 // The same pixels drawn from either end; a wider pen covers all of a narrower
 // one's on the same segment.
 TEST(RasterTest, DirectionDoesNotMatterAndAWiderPenCoversANarrowerOne) {
