@@ -81,15 +81,17 @@ void RasterSurface::SetHeldRedraw(bool on) {
 void RasterSurface::FillRowWhereTiles(int y, bool written, Pixel colour) const {
   Pixel* row = buffer_.pixels + static_cast<std::ptrdiff_t>(y) * buffer_.stride;
   const int columns = TileColumns();
-  const std::uint8_t* tiles =
-      tile_written_.data() + static_cast<std::ptrdiff_t>(y / kTile) * columns;
+  // A tile a held segment reached was stamped by its paint, after the clear.
+  const std::uint64_t* stamps =
+      tile_changed_.data() + static_cast<std::ptrdiff_t>(y / kTile) * columns;
+  const auto drawn = [&](int tx) { return stamps[tx] > held_from_; };
   for (int tx = 0; tx < columns;) {
-    if ((tiles[tx] != 0) != written) {
+    if (drawn(tx) != written) {
       ++tx;
       continue;
     }
     const int first = tx;
-    while (tx < columns && (tiles[tx] != 0) == written) ++tx;
+    while (tx < columns && drawn(tx) == written) ++tx;
     const int left = first * kTile;
     const int right = std::min(tx * kTile, buffer_.width);
     raster::FillPixels(row + left, static_cast<std::size_t>(right - left), colour);
@@ -109,17 +111,9 @@ void RasterSurface::WriteHeld(bool drawnTilesOnly) const {
   holding_ = false;
   // Its clear is of the whole buffer: nothing is left of an earlier one.
   clear_left_ = false;
-  if (drawnTilesOnly) {
-    tile_written_.assign(
-        static_cast<std::size_t>(TileColumns()) * static_cast<std::size_t>(TileRows()), 0);
-    const int columns = TileColumns();
-    for (const Held& h : held_) {
-      h.cover.VisitTiles(Whole(), kTile, [&](int tx, int ty) {
-        tile_written_[static_cast<std::size_t>(ty * columns + tx)] = 1;
-      });
-    }
-    clear_left_ = true;
-  }
+  // Until the rest is written, no tile is stamped that was not when it was
+  // left: whatever stamps one writes the rest first.
+  clear_left_ = drawnTilesOnly;
   const int width = buffer_.width;
   const int height = buffer_.height;
   const std::ptrdiff_t stride = buffer_.stride;
@@ -271,6 +265,7 @@ void RasterSurface::Cls() {
     clear_left_ = false;
     holding_ = true;
     held_back_ = back;
+    held_from_ = paint_no_;
     all_changed_ = true;
     return;
   }

@@ -212,7 +212,8 @@ class RasterSurface final : public Surface {
   void WriteHeld(bool drawnTilesOnly) const;
   // The rest of a clear FinishDrawnTiles() left: every tile not yet written.
   void WriteClearLeft() const;
-  // Fills row y of the buffer where tile_written_ of its tiles is `written`.
+  // Fills row y of the buffer where its tiles were drawn on since the held clear
+  // (`written`), or where they were not.
   void FillRowWhereTiles(int y, bool written, Pixel colour) const;
   bool Remembering() const { return partial_ && clip_ == Whole() && buffer_.pixels != nullptr; }
 
@@ -257,10 +258,12 @@ class RasterSurface final : public Surface {
   mutable std::vector<std::uint32_t> band_first_;
   mutable std::vector<std::uint32_t> band_segments_;
   mutable std::vector<std::uint32_t> held_bands_;  // per segment: first band, last band + 1
-  // A clear of the tiles where tile_written_ is 0, in held_back_, still to be
+  // The paint number at the held clear: the tiles stamped later are those its
+  // segments reached.
+  std::uint64_t held_from_ = 0;
+  // The clear, in held_back_, of the tiles no held segment reached, still to be
   // written (FinishDrawnTiles()).
   mutable bool clear_left_ = false;
-  mutable std::vector<std::uint8_t> tile_written_;
 
   Buffer buffer_;
   double dpr_ = 1;
