@@ -601,6 +601,27 @@ describe('aids', () => {
     await Closed(opened);
   });
 
+  test('the overlay kept from one second to the next is what a fresh drawing shows', async () => {
+    // In a small window the diagram is large: the ship turns towards it, burns
+    // and coasts past the middle, where the triangle and its readout cross the
+    // diagram's box, and the diagram moves to another corner. Burns change
+    // the diagram, coasts and turns keep or change it.
+    const opened = await OpenPage(browser, { hook: { random: [0.1, 0.5] }, width: 640, height: 480 });
+    const { page } = opened;
+    const Drawing = () => page.evaluate(() => document.getElementById('aids').toDataURL());
+    await Click(page, 'ButOk(0)');
+    await page.keyboard.press('F2');
+    for (const [i, k] of [...'lllllllaaaaaaaaaassssssss'].entries()) {
+      await page.keyboard.press(k);
+      const kept = await Drawing();
+      // The vectors off and on again: the overlay drawn anew.
+      await page.keyboard.press('F2');
+      await page.keyboard.press('F2');
+      assert.equal(kept, await Drawing(), `after key ${i + 1} (${k})`);
+    }
+    await Closed(opened);
+  });
+
   test('the flight log follows the flight; its CSV is the native driver\'s log', async () => {
     const events = ScriptEvents('tests/flights/full_course.script');
     const played = events.slice(events.indexOf('load') + 1, events.indexOf('load') + 80);

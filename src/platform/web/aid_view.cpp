@@ -3,9 +3,6 @@
 #include <array>
 #include <iterator>
 
-#include "taldrift/vector_overlay.h"
-#include "taldrift/velocity_diagram.h"
-
 namespace taldrift {
 
 namespace {
@@ -14,15 +11,6 @@ void AppendBool(std::string& out, const char* name, bool value) {
   out += '"';
   out += name;
   out += value ? "\":true," : "\":false,";
-}
-
-VectorOverlay OverlayOf(const Form1& form) {
-  return form.Started() && form.Aids().Vectors ? BuildVectorOverlay(form.State()) : VectorOverlay{};
-}
-
-VelocityDiagram DiagramOf(const Form1& form) {
-  return form.Started() && form.Aids().Vectors ? BuildVelocityDiagram(form.State())
-                                               : VelocityDiagram{};
 }
 
 // The diagram's fields in the order of kDiagramFields.
@@ -64,12 +52,19 @@ void AppendTexts(std::string& out, const char* name, const std::vector<DiagramLa
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (i > 0) out += ',';
     // The diagram's own words and numbers: no quote or backslash to escape.
-    out += '"' + labels[i].text + '"';
+    out += '"';
+    out += labels[i].text;
+    out += '"';
   }
   out += ']';
 }
 
 }  // namespace
+
+AidView BuildAidView(const Form1& form) {
+  if (!form.Started() || !form.Aids().Vectors) return {};
+  return {BuildVectorOverlay(form.State()), BuildVelocityDiagram(form.State())};
+}
 
 const char* AidField(AidId id) {
   switch (id) {
@@ -83,7 +78,7 @@ const char* AidField(AidId id) {
   return "log";
 }
 
-std::string AidJson(const Form1& form) {
+std::string AidJson(const Form1& form, const AidView& view) {
   const AidSwitches& aids = form.Aids();
   std::string out = "{";
   AppendBool(out, "started", form.Started());
@@ -91,15 +86,17 @@ std::string AidJson(const Form1& form) {
   AppendBool(out, AidField(AidId::TrueAngles), aids.TrueAngles);
   AppendBool(out, AidField(AidId::Log), aids.Log);
   out += "\"readout\":[";
-  const VectorOverlay o = OverlayOf(form);
+  const VectorOverlay& o = view.overlay;
   for (std::size_t i = 0; i < o.readout.size(); ++i) {
     if (i > 0) out += ',';
     // The readout's lines are the overlay's own words and numbers: no quote
     // or backslash to escape.
-    out += '"' + o.readout[i] + '"';
+    out += '"';
+    out += o.readout[i];
+    out += '"';
   }
   out += ']';
-  const VelocityDiagram d = DiagramOf(form);
+  const VelocityDiagram& d = view.diagram;
   if (d.shown) {
     out += ",\"diagram\":{\"fields\":[";
     for (std::size_t i = 0; i < std::size(kDiagramFields); ++i) {
@@ -118,9 +115,9 @@ std::string AidJson(const Form1& form) {
   return out;
 }
 
-std::vector<double> AidNumbers(const Form1& form) {
+std::vector<double> AidNumbers(const Form1& form, const AidView& view) {
   const FlightState& fs = form.State();
-  const VectorOverlay o = OverlayOf(form);
+  const VectorOverlay& o = view.overlay;
   std::array<double, kAidHeader> head{};
   head[kAidPage] = fs.OffsetX;
   head[kAidPage + 1] = fs.OffsetY;
@@ -134,7 +131,7 @@ std::vector<double> AidNumbers(const Form1& form) {
   std::vector<double> out;
   Append(out, head);
   AppendSegments(out, o.segments);
-  const VelocityDiagram d = DiagramOf(form);
+  const VelocityDiagram& d = view.diagram;
   if (!d.shown) return out;
   const std::vector<double> fields = DiagramFields(d);
   out.insert(out.end(), fields.begin(), fields.end());

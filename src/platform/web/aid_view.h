@@ -12,14 +12,25 @@
 #include "taldrift/flight_log.h"
 #include "taldrift/form1.h"
 #include "taldrift/ui_table.h"
+#include "taldrift/vector_overlay.h"
+#include "taldrift/velocity_diagram.h"
 
 namespace taldrift {
+
+// The triangle and the velocity diagram of the moment, built once for the
+// JSON and the numbers below (empty while the vectors are off).
+struct AidView {
+  VectorOverlay overlay;
+  VelocityDiagram diagram;
+};
+AidView BuildAidView(const Form1& form);
 
 // {"started":B,"vectors":B,"trueAngles":B,"log":B,"readout":["Speed ...",...]}
 // The readout is there only while the vectors are on; so is, while it is
 // shown, the velocity diagram's text:
 // "diagram":{"fields":[names of kDiagramFields],"labels":[...],"legend":[...]}.
-std::string AidJson(const Form1& form);
+std::string AidJson(const Form1& form, const AidView& view);
+inline std::string AidJson(const Form1& form) { return AidJson(form, BuildAidView(form)); }
 
 // The aids' geometry, in millimetres, as numbers the page reads straight from
 // memory (decimal text costs far more under WebAssembly than the drawing):
@@ -59,7 +70,10 @@ inline constexpr int kAidPerLegend = 2;
 inline constexpr const char* kDiagramFields[] = {
     "left", "top", "width", "height", "originX", "originY", "mmPerMs", "burn",   "vX",
     "vY",   "dvX", "dvY",   "afterX", "afterY",  "barMs",   "legendX", "legendY"};
-std::vector<double> AidNumbers(const Form1& form);
+std::vector<double> AidNumbers(const Form1& form, const AidView& view);
+inline std::vector<double> AidNumbers(const Form1& form) {
+  return AidNumbers(form, BuildAidView(form));
+}
 
 // The name the switches' JSON (AidJson) gives an aid: "vectors", "trueAngles", "log".
 const char* AidField(AidId id);

@@ -233,16 +233,23 @@ EMSCRIPTEN_KEEPALIVE void taldrift_set_aid(int which, int on) {
   }
 }
 
-// The switches and the readout (see aid_view.h).
+// The switches and the readout (see aid_view.h). The geometry of the same
+// moment is kept for taldrift_aid_numbers: the triangle and the diagram are
+// built once for both.
 EMSCRIPTEN_KEEPALIVE const char* taldrift_aids() {
-  return Give(app != nullptr ? taldrift::AidJson(app->Form()) : std::string("{}"));
+  if (app == nullptr) {
+    numbers.clear();
+    return Give(std::string("{}"));
+  }
+  const taldrift::AidView view = taldrift::BuildAidView(app->Form());
+  numbers = taldrift::AidNumbers(app->Form(), view);
+  return Give(taldrift::AidJson(app->Form(), view));
 }
 
-// The aids' geometry (see AidNumbers), valid until the next call; null
-// without a program.
+// The aids' geometry (see AidNumbers) at the last taldrift_aids, valid until
+// the next; null without a program.
 EMSCRIPTEN_KEEPALIVE const double* taldrift_aid_numbers() {
   if (app == nullptr) return nullptr;
-  numbers = taldrift::AidNumbers(app->Form());
   return numbers.data();
 }
 

@@ -101,12 +101,19 @@ var TaldriftPage = (function () {
   let logPending = false;
   // The overlay keeps what it drew: the margins stay until the page or the
   // canvas changes (their key), and only the boxes (device pixels) the
-  // triangle and the diagram covered are cleared and drawn again, as clearing
-  // a 4K canvas costs milliseconds. Apart: the diagram sits in a corner away
-  // from the ship, and one box around both would cover most of the picture.
+  // triangle covered are cleared and drawn again, as clearing a 4K canvas
+  // costs milliseconds. The diagram sits in a corner away from the ship, in a
+  // box of its own (one box around both would cover most of the picture), and
+  // stays as it is drawn while its numbers do not change (a coast, at any
+  // speed, changes none of them) and no box cleared for the triangle met it:
+  // at 3840 x 2160 its box is 0.4 million pixels, cleared and filled again.
   let marginsKey = '';
   let triangleBoxes = [];
+  let diagramShown = null;  // { key, box } of the diagram on the overlay
   let readoutLine = 0;  // the readout's line height in CSS pixels
+  // The readout's lines as measured in its font, by their text: a coast
+  // shows the same lines again, and measuring text costs a shaping each time.
+  let readoutWidths = new Map();
   // Where the focus goes back to when help or the log panel closes.
   let helpOpener = null;
   let logOpener = null;
@@ -823,29 +830,62 @@ var TaldriftPage = (function () {
     const perMm = perCss * kCssPixelsPerMillimetre;
     const key = [aids.trueAngles, aidCanvas.width, aidCanvas.height, perCss].concat(aids.page)
       .join(' ');
+    const diagram = aids.vectors ? aids.diagram : null;
+    // Everything it is drawn from (the canvas's scale is in the margins' key).
+    const diagramKey = diagram === null ? '' : JSON.stringify(diagram);
     if (key !== marginsKey) {
       // Set once: giving a canvas in the page a font has the browser work out
       // the page's style first. A resize of the canvas resets it.
       g.font = kReadoutFont;
       g.textBaseline = 'top';
       readoutLine = 0;
+      readoutWidths = new Map();
       g.clearRect(0, 0, aidCanvas.width, aidCanvas.height);
       if (aids.trueAngles) DrawMargins(g, perMm, perCss);
       marginsKey = key;
+      diagramShown = null;
     } else {
+      let diagramGone = diagramShown !== null && diagramShown.key !== diagramKey;
       for (const b of triangleBoxes) {
-        g.clearRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
-        if (aids.trueAngles) {
-          g.save();
-          g.beginPath();
-          g.rect(b.left, b.top, b.right - b.left, b.bottom - b.top);
-          g.clip();
-          DrawMargins(g, perMm, perCss);
-          g.restore();
-        }
+        ClearBox(g, b, perMm, perCss);
+        diagramGone = diagramGone || (diagramShown !== null && Meet(b, diagramShown.box));
+      }
+      if (diagramGone) {
+        ClearBox(g, diagramShown.box, perMm, perCss);
+        diagramShown = null;
       }
     }
+    g.lineCap = 'round';
+    if (readoutLine === 0) {
+      const metrics = g.measureText('Hg');
+      readoutLine = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) || 15;
+    }
+    // The triangle over the diagram, as it was drawn with it.
+    if (diagram !== null && diagramShown === null) {
+      DrawDiagram(g, diagram, perMm, perCss);
+      diagramShown = { key: diagramKey, box: Clamped({
+        left: diagram.left * perMm - 2, top: diagram.top * perMm - 2,
+        right: (diagram.left + diagram.width) * perMm + 2,
+        bottom: (diagram.top + diagram.height) * perMm + 2 }) };
+    }
     triangleBoxes = aids.vectors ? DrawTriangle(g, perMm, perCss) : [];
+  }
+
+  // A box of the overlay emptied, the margins in it drawn again.
+  function ClearBox(g, b, perMm, perCss) {
+    g.clearRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    if (!aids.trueAngles) return;
+    g.save();
+    g.beginPath();
+    g.rect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    g.clip();
+    DrawMargins(g, perMm, perCss);
+    g.restore();
+  }
+
+  // Whether two boxes share a pixel.
+  function Meet(a, b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
   }
 
   function HideAids() {
@@ -854,6 +894,7 @@ var TaldriftPage = (function () {
     aidCanvas.height = 0;
     marginsKey = '';
     triangleBoxes = [];
+    diagramShown = null;
   }
 
   // Outside the page shown, a true-angles mapping leaves room that shows
@@ -877,9 +918,8 @@ var TaldriftPage = (function () {
     g.strokeRect(left, top, width, height);
   }
 
-  // Draws the diagram, the triangle and its readout; returns the boxes of
-  // device pixels the diagram and the rest cover, with a margin for the line
-  // ends and the text's smoothing.
+  // Draws the triangle and its readout; returns the boxes of device pixels
+  // they cover, with a margin for the line ends and the text's smoothing.
   function DrawTriangle(g, perMm, perCss) {
     const reach = 2 * kArrowWidth * perCss + 2;
     const box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
@@ -889,19 +929,7 @@ var TaldriftPage = (function () {
       box.right = Math.max(box.right, x + pad);
       box.bottom = Math.max(box.bottom, y + pad);
     };
-    g.lineCap = 'round';
-    if (readoutLine === 0) {
-      const metrics = g.measureText('Hg');
-      readoutLine = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) || 15;
-    }
     const boxes = [];
-    if (aids.diagram !== null) {
-      const d = aids.diagram;
-      DrawDiagram(g, d, perMm, perCss);
-      boxes.push(Clamped({ left: d.left * perMm - 2, top: d.top * perMm - 2,
-                           right: (d.left + d.width) * perMm + 2,
-                           bottom: (d.top + d.height) * perMm + 2 }));
-    }
     StrokeSegments(g, aids.segments, perMm, perCss, false);
     for (const s of aids.segments) {
       cover(s[0] * perMm, s[1] * perMm, reach);
@@ -915,7 +943,15 @@ var TaldriftPage = (function () {
     g.scale(perCss, perCss);
     const lineHeight = readoutLine;
     let width = 0;
-    for (const line of aids.readout) width = Math.max(width, g.measureText(line).width);
+    if (readoutWidths.size > 64) readoutWidths.clear();
+    for (const line of aids.readout) {
+      let w = readoutWidths.get(line);
+      if (w === undefined) {
+        w = g.measureText(line).width;
+        readoutWidths.set(line, w);
+      }
+      width = Math.max(width, w);
+    }
     const boxWidth = width + 2 * kReadoutPadding;
     const boxHeight = lineHeight * aids.readout.length + 2 * kReadoutPadding;
     const at = aids.readoutAt;  // x, y, to the left, above
@@ -1229,9 +1265,10 @@ var TaldriftPage = (function () {
       changed = true;
       logRows[i] = cells;
     });
+    // The plot first: the table's scroll lays the panel out, once for both.
     if (changed || whole) {
-      RenderTable(whole);
       PlotLog();
+      RenderTable(whole);
     }
   }
 
