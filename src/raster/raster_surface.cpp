@@ -109,10 +109,9 @@ void RasterSurface::WriteHeld(bool drawnTilesOnly) const {
     return;
   }
   holding_ = false;
-  // Its clear is of the whole buffer: nothing is left of an earlier one.
-  clear_left_ = false;
-  // Until the rest is written, no tile is stamped that was not when it was
-  // left: whatever stamps one writes the rest first.
+  // Its clear is of the whole buffer, so nothing is left of an earlier one; what
+  // is left of this one waits, and until it is written no tile is stamped that
+  // was not when it was left: whatever stamps one writes the rest first.
   clear_left_ = drawnTilesOnly;
   const int width = buffer_.width;
   const int height = buffer_.height;

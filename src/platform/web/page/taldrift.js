@@ -113,7 +113,7 @@ var TaldriftPage = (function () {
   let readoutLine = 0;  // the readout's line height in CSS pixels
   // The readout's lines as measured in its font, by their text: a coast
   // shows the same lines again, and measuring text costs a shaping each time.
-  let readoutWidths = new Map();
+  const readoutWidths = new Map();
   // Where the focus goes back to when help or the log panel closes.
   let helpOpener = null;
   let logOpener = null;
@@ -839,7 +839,7 @@ var TaldriftPage = (function () {
       g.font = kReadoutFont;
       g.textBaseline = 'top';
       readoutLine = 0;
-      readoutWidths = new Map();
+      readoutWidths.clear();
       g.clearRect(0, 0, aidCanvas.width, aidCanvas.height);
       if (aids.trueAngles) DrawMargins(g, perMm, perCss);
       marginsKey = key;
