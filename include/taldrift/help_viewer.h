@@ -2,8 +2,12 @@
 // The help seam: opens a named help document.
 
 #include <string>
+#include <string_view>
 
 namespace taldrift {
+
+// The game's help document, as Form_Load names it for the common dialog.
+inline constexpr std::string_view kHelpFile = "taldrift.hlp";
 
 class HelpViewer {
  public:

@@ -12,7 +12,6 @@ namespace {
 constexpr int kCopyPen = 13;
 constexpr Colour kPen = Rgb(255, 255, 255);
 constexpr Colour kBlack = Rgb(0, 0, 0);
-constexpr const char* kHelpFile = "taldrift.hlp";
 
 }  // namespace
 

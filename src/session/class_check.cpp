@@ -143,12 +143,11 @@ CheckRow CheckOne(const ClassFile& file, std::string& moves, std::string& saved)
   return row;
 }
 
-// Whether a file's name ends in ".taldrift", in any case.
+// Whether a file's name ends in the record's extension, in any case.
 bool NamedAsRecord(std::string_view name) {
-  constexpr std::string_view kExtension = ".taldrift";
-  if (name.size() < kExtension.size()) return false;
-  name.remove_prefix(name.size() - kExtension.size());
-  return std::equal(name.begin(), name.end(), kExtension.begin(), [](char a, char b) {
+  if (name.size() < kRecordExtension.size()) return false;
+  name.remove_prefix(name.size() - kRecordExtension.size());
+  return std::equal(name.begin(), name.end(), kRecordExtension.begin(), [](char a, char b) {
     return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
   });
 }

@@ -32,6 +32,10 @@ inline constexpr std::size_t kMaxRecordLines = 50'000;
 // What a header line of a claim begins with: "# result: complete".
 inline constexpr std::string_view kClaimPrefix = "# ";
 
+// What a saved record's file name ends in; a check of many files looks for it
+// in any case.
+inline constexpr std::string_view kRecordExtension = ".taldrift";
+
 // The flight's result as the window shows it, in the header's words.
 struct FlightResult {
   std::string pilot;   // the name box's text

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "session/json_text.h"
 #include "taldrift/layout.h"
@@ -71,6 +74,59 @@ TEST(UiTableJson, HoldsEveryControlSwitchNameAndColumnByName) {
     for (std::string_view fact : {b.name, b.caption, b.tooltip}) {
       EXPECT_NE(json.find(Quoted(fact)), std::string::npos) << fact;
     }
+  }
+}
+
+// The "name":"text" members of the object under `key`, which holds strings
+// alone.
+std::vector<std::pair<std::string, std::string>> StringMembers(std::string_view json,
+                                                               std::string_view key) {
+  std::vector<std::pair<std::string, std::string>> members;
+  const std::string open = Quoted(key) + ":{";
+  std::size_t at = json.find(open);
+  if (at == std::string_view::npos) return members;
+  at += open.size();
+  const std::size_t end = json.find('}', at);
+  const auto next = [&json, &at, end]() -> std::string {
+    const std::size_t from = json.find('"', at);
+    const std::size_t to = json.find('"', from + 1);
+    if (from == std::string_view::npos || to == std::string_view::npos || to > end) return {};
+    at = to + 1;
+    return std::string(json.substr(from + 1, to - from - 1));
+  };
+  while (at < end) {
+    std::string name = next();
+    std::string text = next();
+    if (name.empty()) break;
+    members.emplace_back(std::move(name), std::move(text));
+  }
+  return members;
+}
+
+// The page finds the controls it gives parts of its own by these roles: each
+// names a design row or a file button, no two the same, and every kind of
+// the design rows is among the kinds' names.
+TEST(UiTableJson, RolesNameControlsThatExistAndKindsCoverTheDesign) {
+  const std::string json = UiTableJson();
+  std::set<std::string_view> names;
+  for (const ControlDesign& row : WindowDesign()) names.insert(row.Name);
+  for (const FileButtonRow& b : kUiTable.fileButtons) names.insert(b.name);
+  const auto roles = StringMembers(json, "roles");
+  ASSERT_GE(roles.size(), 10u);
+  std::set<std::string> named;
+  for (const auto& [role, name] : roles) {
+    EXPECT_TRUE(names.count(name) == 1) << role << " names " << name;
+    EXPECT_TRUE(named.insert(name).second) << name << " has two roles";
+  }
+  std::set<std::string> kinds;
+  for (const auto& [kind, name] : StringMembers(json, "kinds")) kinds.insert(name);
+  for (const ControlDesign& row : WindowDesign()) {
+    const std::size_t at = json.find(Quoted(row.Name));
+    const std::size_t kindAt = json.find("\"kind\":\"", at);
+    ASSERT_NE(kindAt, std::string::npos) << row.Name;
+    const std::size_t from = kindAt + 8;
+    const std::string kind = json.substr(from, json.find('"', from) - from);
+    EXPECT_EQ(kinds.count(kind), 1u) << row.Name << " is a " << kind;
   }
 }
 

@@ -34,7 +34,7 @@ namespace taldrift {
 namespace {
 
 const QString kFileFilter = QObject::tr("Taldrift flights (*.taldrift)");
-const QString kExtension = QStringLiteral("taldrift");
+const QString kExtension = ToQString(kRecordExtension.substr(1));
 // How long the note of a save or a copy stays, in all and before it fades.
 constexpr int kNoteMs = 4000;
 constexpr double kNoteFadeFrom = 0.6;

@@ -17,7 +17,7 @@ struct HelpDocument {
 };
 
 constexpr std::array<HelpDocument, 1> kDocuments{{
-    {"taldrift.hlp", ":/help/taldrift.html"},
+    {kHelpFile, ":/help/taldrift.html"},
 }};
 
 constexpr int kWindowWidth = 640;

@@ -5,8 +5,10 @@
 
 #include "platform/web/aid_view.h"
 #include "platform/web/control_view.h"
+#include "session/flight_record.h"
 #include "session/json_text.h"
 #include "taldrift/controls.h"
+#include "taldrift/help_viewer.h"
 #include "taldrift/layout.h"
 #include "taldrift/ui_table.h"
 #include "taldrift/units.h"
@@ -131,6 +133,44 @@ void AppendDesign(std::string& out) {
   });
 }
 
+// The kinds' names as the design rows give them.
+void AppendKinds(std::string& out) {
+  Object(out, "kinds", [&out] {
+    Member(out, "label", KindName(ControlKind::Label));
+    Member(out, "commandButton", KindName(ControlKind::Button));
+    Member(out, "textBox", KindName(ControlKind::TextBox));
+    Member(out, "frame", KindName(ControlKind::Frame));
+    Member(out, "pictureBox", KindName(ControlKind::Picture));
+  });
+}
+
+// The controls the page gives a part of its own (a focus, a key, a button of
+// the flight files beside it), by that part: the page finds them by the names
+// given here, and writes no control's name itself.
+void AppendRoles(std::string& out) {
+  Object(out, "roles", [&out] {
+    Member(out, "start", ButtonOf(ControlId::ButOk0).name);
+    Member(out, "help", ButtonOf(ControlId::ButOk1).name);
+    Member(out, "restart", ButtonOf(ControlId::ButRestart).name);
+    Member(out, "exit", ButtonOf(ControlId::ButExit).name);
+    Member(out, "makeCode", ButtonOf(ControlId::ButOver).name);
+    Member(out, "titlePanel", *ParentName(Container::CopyrightFrame0));
+    Member(out, "resultsPanel", *ParentName(Container::FrameWin));
+    Member(out, "pilotName", std::string_view("TextOver"));
+    Member(out, "infoText", std::string_view("Help"));
+    Member(out, "resultCode", std::string_view("LabOver(2)"));
+    Member(out, "save", FileButtonOf(FileButton::Save).name);
+    Member(out, "copy", FileButtonOf(FileButton::Copy).name);
+    Member(out, "open", FileButtonOf(FileButton::Open).name);
+    Member(out, "first", FileButtonOf(FileButton::First).name);
+    Member(out, "back", FileButtonOf(FileButton::Back).name);
+    Member(out, "play", FileButtonOf(FileButton::Play).name);
+    Member(out, "forward", FileButtonOf(FileButton::Forward).name);
+    Member(out, "last", FileButtonOf(FileButton::Last).name);
+    Member(out, "leave", FileButtonOf(FileButton::Leave).name);
+  });
+}
+
 void AppendAids(std::string& out) {
   Object(out, "aids", [&out] {
     Member(out, "top", kUiTable.aidTop);
@@ -175,6 +215,7 @@ void AppendFiles(std::string& out) {
       Member(out, "caption", b.caption);
       Member(out, "tooltip", b.tooltip);
     });
+    Member(out, "extension", kRecordExtension);
     Member(out, "pause", kUiTable.pauseCaption);
     Member(out, "slider", kUiTable.replaySlider);
     Member(out, "position", kUiTable.replayPosition);
@@ -186,6 +227,9 @@ void AppendFiles(std::string& out) {
 std::string UiTableJson() {
   std::string out = "{";
   AppendDesign(out);
+  AppendKinds(out);
+  AppendRoles(out);
+  Member(out, "helpDocument", kHelpFile);
   Object(out, "flags", [&out] {
     Member(out, "visible", kFlagVisible);
     Member(out, "enabled", kFlagEnabled);

@@ -175,14 +175,14 @@ var TaldriftPage = (function () {
         element.className = wrapped.has(d.name) ? 'label wrapped' : 'label';
         text = element.appendChild(document.createElement('span'));
         break;
-      case 'Button':
+      case ui.kinds.commandButton:
         element = document.createElement('button');
         element.type = 'button';
         element.className = 'button';
         text = element.appendChild(document.createElement('span'));
         break;
-      case 'TextBox':
-        if (d.name === 'Help') {
+      case ui.kinds.textBox:
+        if (d.name === ui.roles.infoText) {
           element = document.createElement('textarea');
           element.spellcheck = false;
         } else {
@@ -202,7 +202,7 @@ var TaldriftPage = (function () {
         text = element.appendChild(document.createElement('span'));
         text.className = 'frame-caption';
         break;
-      case 'Picture':
+      case ui.kinds.pictureBox:
         element = document.createElement('img');
         element.className = 'picture';
         element.alt = '';
@@ -213,7 +213,7 @@ var TaldriftPage = (function () {
     element.dataset.name = d.name;
     const spoken = ui.spoken[d.name];
     if (spoken !== undefined) {
-      if (d.kind === 'Picture') {
+      if (d.kind === ui.kinds.pictureBox) {
         element.alt = spoken;
       } else if (d.kind === 'Frame') {
         element.setAttribute('role', 'group');
@@ -225,7 +225,7 @@ var TaldriftPage = (function () {
         element.setAttribute('aria-label', spoken);
       }
     }
-    if (d.kind !== 'Picture') {
+    if (d.kind !== ui.kinds.pictureBox) {
       // One declaration block, parsed once, rather than four properties set
       // one by one (a millisecond of the start for the window's controls).
       element.style.cssText = `left: ${CssPixels(d.left)}px; top: ${CssPixels(d.top)}px; ` +
@@ -248,21 +248,21 @@ var TaldriftPage = (function () {
     }
     BuildAidButtons();
     // The code label's right end lies under the OK button.
-    const ok = byName.get('ButOver');
+    const ok = byName.get(ui.roles.makeCode);
     if (ok) ok.element.style.zIndex = '1';
 
     for (const c of controls) {
-      if (c.design.kind === 'Button') {
+      if (c.design.kind === ui.kinds.commandButton) {
         c.element.addEventListener('click', () => Run(() => asm._taldrift_click(c.id)));
       }
     }
-    const name = byName.get('TextOver').element;
+    const name = byName.get(ui.roles.pilotName).element;
     name.addEventListener('input', () => {
       WithText(name.value, (ptr, length) => asm._taldrift_set_name(ptr, length));
     });
     // What the player types into the information box goes to the game too, so
     // that the game's next FillInfoText shows as a change and replaces it.
-    const info = byName.get('Help').element;
+    const info = byName.get(ui.roles.infoText).element;
     info.addEventListener('input', () => {
       shownHelpText = info.value.replace(/\n/g, '\r\n');
       WithText(shownHelpText, (ptr, length) => asm._taldrift_set_info_text(ptr, length));
@@ -274,7 +274,7 @@ var TaldriftPage = (function () {
   // never sees them. Tab reaches the switches too, right after Exit, so that a pupil
   // without function keys (or a screen reader's) can press them.
   function BuildAidButtons() {
-    const exit = byName.get('ButExit');
+    const exit = byName.get(ui.roles.exit);
     const fontOf = byName.get(ui.aids.fontOf);
     let after = exit ? exit.element : null;
     for (const d of ui.aids.switches) {
@@ -308,7 +308,7 @@ var TaldriftPage = (function () {
     const switches = ui.aids.switches;
     const last = switches[switches.length - 1];
     const rightEnd = CssPixels(last.left + last.width);
-    const restart = byName.get('ButRestart');
+    const restart = byName.get(ui.roles.restart);
     const rowLeft = restart ? CssPixels(restart.design.left) : CssPixels(switches[0].left);
     // Just below the first row, above the title panel; their touch targets
     // grow downwards only (class second-row), clear of the first row's.
@@ -358,8 +358,9 @@ var TaldriftPage = (function () {
         // the style sheet overrides it), less the borders. The computed width
         // would be the same, but reading it forces a layout.
         const style = getComputedStyle(c.element);
+        const padding = c.design.kind === ui.kinds.commandButton ? ui.buttonPadding : 0;
         c.room = parseFloat(c.element.style.width) - parseFloat(style.borderLeftWidth) -
-          parseFloat(style.borderRightWidth) - (c.design.kind === 'Button' ? ui.buttonPadding : 0);
+          parseFloat(style.borderRightWidth) - padding;
       }
       if (c.font === undefined) {
         const style = getComputedStyle(c.text);
@@ -402,9 +403,9 @@ var TaldriftPage = (function () {
     const flags = asm._taldrift_control_flags(c.index);
     const element = c.element;
     const kind = c.design.kind;
-    if (kind === 'TextBox') {
+    if (kind === ui.kinds.textBox) {
       MirrorTextBox(c);
-    } else if (kind === 'Picture') {
+    } else if (kind === ui.kinds.pictureBox) {
       MirrorPicture(c);
     } else {
       const caption = ReadText(asm._taldrift_control_text(c.index));
@@ -425,7 +426,7 @@ var TaldriftPage = (function () {
     if (flags === c.flags) return;
     c.flags = flags;
     SetShown(element, (flags & bits.visible) !== 0);
-    if (kind === 'Button') {
+    if (kind === ui.kinds.commandButton) {
       const enabled = (flags & bits.enabled) !== 0;
       if (element.disabled === enabled) element.disabled = !enabled;
       element.classList.toggle('default', (flags & bits.default) !== 0);
@@ -434,7 +435,7 @@ var TaldriftPage = (function () {
 
   function MirrorTextBox(c) {
     const text = ReadText(asm._taldrift_control_text(c.index));
-    if (c.design.name === 'Help') {
+    if (c.design.name === ui.roles.infoText) {
       // Replaced only when the game's text differs from what the box shows, so
       // the player's edits stay until the game fills the box again.
       if (text === shownHelpText) return;
@@ -459,8 +460,8 @@ var TaldriftPage = (function () {
   function Mirror() {
     const title = ReadText(asm._taldrift_form_caption());
     if (document.title !== title) document.title = title;
-    const titlePanel = byName.get('CopyrightFrame(0)').element;
-    const resultsPanel = byName.get('FrameWin').element;
+    const titlePanel = byName.get(ui.roles.titlePanel).element;
+    const resultsPanel = byName.get(ui.roles.resultsPanel).element;
     const titleWasHidden = titlePanel.hidden;
     const resultsWereHidden = resultsPanel.hidden;
     for (const c of controls) MirrorControl(c);
@@ -475,14 +476,14 @@ var TaldriftPage = (function () {
     if (titleWasHidden && !titlePanel.hidden) setTimeout(FocusStartGame, 0);
     if (resultsWereHidden && !resultsPanel.hidden) {
       setTimeout(() => {
-        const name = byName.get('TextOver').element;
+        const name = byName.get(ui.roles.pilotName).element;
         if (running && name.offsetParent !== null) name.focus();
       }, 0);
     }
   }
 
   function FocusStartGame() {
-    const start = byName.get('ButOk(0)').element;
+    const start = byName.get(ui.roles.start).element;
     if (running && !start.disabled && start.offsetParent !== null) start.focus();
   }
 
@@ -732,12 +733,12 @@ var TaldriftPage = (function () {
     // box presses OK.
     const enter = left === ui.enterKey && running;
     const enterOnButton = enter && event.target instanceof HTMLButtonElement;
-    const enterOnName = enter && event.target === byName.get('TextOver').element;
+    const enterOnName = enter && event.target === byName.get(ui.roles.pilotName).element;
     if (left === 0 || !running || enterOnButton || enterOnName) {
       event.preventDefault();
       event.stopPropagation();
     }
-    if (enterOnName) Run(() => asm._taldrift_click(byName.get('ButOver').id));
+    if (enterOnName) Run(() => asm._taldrift_click(byName.get(ui.roles.makeCode).id));
   }
 
   // --- The aids -----------------------------------------------------------
@@ -1586,7 +1587,6 @@ var TaldriftPage = (function () {
   // own FlightReplay plays in WebAssembly, second by second, read-only. The
   // record is kept in the browser's storage after every event, so that a
   // reload or a closed tab loses nothing.
-  const kRecordExtension = '.taldrift';
   // One more than a record may have: a larger file is refused without being
   // read whole.
   const kMaxRecordRead = 2 * 1024 * 1024 + 1;
@@ -1642,17 +1642,17 @@ var TaldriftPage = (function () {
     // never take the focus, as on the desktop (the keyboard has Ctrl+S).
     records.strip = form.appendChild(RecordElement('div', 'record-strip'));
     records.strip.hidden = true;
-    records.save = records.strip.appendChild(FileButton('SaveFlight', () => SaveFlight()));
-    records.copy = records.strip.appendChild(FileButton('CopyCode', () => CopyCode()));
+    records.save = records.strip.appendChild(FileButton(ui.roles.save, () => SaveFlight()));
+    records.copy = records.strip.appendChild(FileButton(ui.roles.copy, () => CopyCode()));
     for (const b of [records.save, records.copy]) {
       b.tabIndex = -1;
       b.setAttribute('aria-label', b.textContent.replace('...', ''));
     }
-    records.open = form.appendChild(FileButton('OpenFlight', () => OpenFlightAsked()));
+    records.open = form.appendChild(FileButton(ui.roles.open, () => OpenFlightAsked()));
     records.open.tabIndex = -1;
     records.open.setAttribute('aria-label', records.open.textContent);
     records.open.setAttribute('aria-keyshortcuts', 'Control+O');
-    const exit = byName.get('ButExit');
+    const exit = byName.get(ui.roles.exit);
     records.open.style.width = CssPixels(kOpenWidth) + 'px';
     records.open.style.height = CssPixels(ui.aids.height) + 'px';
     if (exit) ApplyFont(records.open, exit.design.font);
@@ -1671,7 +1671,7 @@ var TaldriftPage = (function () {
       event.returnValue = '';
     });
     // The code label can be selected and copied like any text.
-    const code = byName.get('LabOver(2)');
+    const code = byName.get(ui.roles.resultCode);
     if (code) code.element.classList.add('selectable');
   }
 
@@ -1680,7 +1680,7 @@ var TaldriftPage = (function () {
   function BuildHiddenRecords() {
     records.picker = document.body.appendChild(document.createElement('input'));
     records.picker.type = 'file';
-    records.picker.accept = kRecordExtension;
+    records.picker.accept = ui.files.extension;
     records.picker.multiple = true;
     records.picker.hidden = true;
     records.picker.addEventListener('change', () => {
@@ -1714,7 +1714,7 @@ var TaldriftPage = (function () {
   // for it (a tablet upright), in the switches' second row, left of Restart's
   // column, where the picture has nothing but the page.
   function PlaceOpenButton() {
-    const restart = byName.get('ButRestart');
+    const restart = byName.get(ui.roles.restart);
     const width = CssPixels(kOpenWidth);
     const narrow = matchMedia('(max-width: ' + (CssPixels(kOpenLeft) + width - 0.02) + 'px)');
     const place = () => {
@@ -1760,7 +1760,7 @@ var TaldriftPage = (function () {
     const letters = Array.from(pilot.replace(/[^\p{L}\p{N}]/gu, '')).slice(0, 40).join('');
     const stamp = `${now.getFullYear()}-${Pad(now.getMonth() + 1, 2)}-${Pad(now.getDate(), 2)}-` +
                   `${Pad(now.getHours(), 2)}${Pad(now.getMinutes(), 2)}`;
-    return (letters || 'flight') + '-' + stamp + kRecordExtension;
+    return (letters || 'flight') + '-' + stamp + ui.files.extension;
   }
 
   // The session's record, as the desktop's Save flight writes it, in bytes.
@@ -1787,7 +1787,7 @@ var TaldriftPage = (function () {
                          'file. Reload the page and fly the flight again to save it.');
       return;
     }
-    Download(bytes, RecordFileName(byName.get('TextOver').element.value, now),
+    Download(bytes, RecordFileName(byName.get(ui.roles.pilotName).element.value, now),
              'application/octet-stream');
     records.savedLength = asm._taldrift_record_length();
     StoreSession();
@@ -1902,11 +1902,11 @@ var TaldriftPage = (function () {
       b.setAttribute('aria-label', b.title);
       return b;
     };
-    const first = button('ReplayFirst', () => SeekReplay(0));
-    const back = button('ReplayBack', () => SeekReplay(records.index - 1));
-    const play = button('ReplayPlay', () => TogglePlay());
-    const forward = button('ReplayForward', () => SeekReplay(records.index + 1));
-    const last = button('ReplayLast', () => SeekReplay(records.count - 1));
+    const first = button(ui.roles.first, () => SeekReplay(0));
+    const back = button(ui.roles.back, () => SeekReplay(records.index - 1));
+    const play = button(ui.roles.play, () => TogglePlay());
+    const forward = button(ui.roles.forward, () => SeekReplay(records.index + 1));
+    const last = button(ui.roles.last, () => SeekReplay(records.count - 1));
     const slider = part('input', 'replay-slider');
     slider.type = 'range';
     slider.min = '0';
@@ -1916,7 +1916,7 @@ var TaldriftPage = (function () {
     const where = part('span', 'replay-where');
     where.setAttribute('aria-label', ui.files.position);
     where.setAttribute('aria-live', 'off');
-    const leave = button('ReplayLeave', () => LeaveReplay());
+    const leave = button(ui.roles.leave, () => LeaveReplay());
     leave.setAttribute('aria-label', leave.textContent);
     records.bar = bar;
     records.barParts = { mark, first, back, play, forward, last, slider, where, leave };
@@ -1955,7 +1955,7 @@ var TaldriftPage = (function () {
   function PauseReplay() {
     if (records.playTimer !== 0) clearInterval(records.playTimer);
     records.playTimer = 0;
-    if (records.barParts) records.barParts.play.firstChild.textContent = FileRow('ReplayPlay').caption;
+    if (records.barParts) records.barParts.play.firstChild.textContent = FileRow(ui.roles.play).caption;
   }
 
   function TogglePlay() {
@@ -2077,7 +2077,7 @@ var TaldriftPage = (function () {
     // only when the kept record is offered again.
     const body = ReadText(asm._taldrift_record_body());
     const value = JSON.stringify({ body, underWay: records.underWay, saved,
-                                   name: byName.get('TextOver').element.value, when: Date.now() });
+                                   name: byName.get(ui.roles.pilotName).element.value, when: Date.now() });
     try {
       const storage = Storage();
       if (storage === null) throw new Error('no storage');
@@ -2157,7 +2157,7 @@ var TaldriftPage = (function () {
          const record = bytes();
          if (record !== null) OpenRecordAsked(record, fileName);
        } },
-       { caption: FileRow('SaveFlight').caption, name: 'KeptSave', action: () => {
+       { caption: FileRow(ui.roles.save).caption, name: 'KeptSave', action: () => {
          const record = bytes();
          if (record === null) return;
          Download(record, fileName, 'application/octet-stream');
@@ -2186,7 +2186,7 @@ var TaldriftPage = (function () {
   // the results panel, the name box read-only in a replay.
   function MirrorRecords() {
     const replaying = asm._taldrift_replaying() !== 0;
-    const panel = byName.get('FrameWin').element;
+    const panel = byName.get(ui.roles.resultsPanel).element;
     const shown = !panel.hidden;
     if (shown) {
       const style = records.strip.style;
@@ -2203,7 +2203,7 @@ var TaldriftPage = (function () {
     const hasCode = ReadText(asm._taldrift_shown_code()) !== '';
     if (records.copy.disabled === hasCode) records.copy.disabled = !hasCode;
     records.save.disabled = !asm._taldrift_started();
-    for (const name of ['TextOver', 'Help']) {
+    for (const name of [ui.roles.pilotName, ui.roles.infoText]) {
       const box = byName.get(name).element;
       if (box.readOnly !== replaying) box.readOnly = replaying;
     }
@@ -2239,7 +2239,7 @@ var TaldriftPage = (function () {
     const name = ReadText(ptr);
     const body = document.getElementById('help-body');
     body.replaceChildren();
-    if (name === 'taldrift.hlp') {
+    if (name === ui.helpDocument) {
       body.appendChild(document.getElementById('help-document').content.cloneNode(true));
     } else {
       const note = body.appendChild(document.createElement('p'));
@@ -2259,7 +2259,7 @@ var TaldriftPage = (function () {
     SetInert(false);
     const opener = helpOpener;
     helpOpener = null;
-    if (running) FocusBack(opener, byName.get('ButOk(1)'));
+    if (running) FocusBack(opener, byName.get(ui.roles.help));
   }
 
   function SetInert(on) {
