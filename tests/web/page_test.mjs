@@ -622,6 +622,36 @@ describe('aids', () => {
     await Closed(opened);
   });
 
+  test('the log plot\'s numbers and titles stand clear of each other and of the plot', async () => {
+    // Past 100 m/s the speed axis's numbers have three digits, and past
+    // -100 m/s four characters: the ship burns one way, turns about and burns
+    // the other way, the log open all the while.
+    const opened = await OpenPage(browser, { hook: { random: [0.1, 0.5] } });
+    const { page } = opened;
+    await Click(page, 'ButOk(0)');
+    await page.keyboard.press('F4');
+    for (const k of 'a'.repeat(15) + 'l'.repeat(12) + 'a'.repeat(30)) await page.keyboard.press(k);
+    const axes = await page.evaluate(async () => {
+      await new Promise((shown) => requestAnimationFrame(() => shown()));
+      const texts = [...document.querySelectorAll(
+        '#log-x-ticks span, #log-y-ticks span, #log-x-title, #log-y-title')];
+      const boxes = texts.map((e) => [e.textContent, e.getBoundingClientRect()]);
+      const plotBox = document.getElementById('log-plot').getBoundingClientRect();
+      const meet = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
+                             a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+      const overlaps = [];
+      boxes.forEach(([text, a], i) => {
+        if (meet(a, plotBox)) overlaps.push(text + ' on the plot');
+        for (const [other, b] of boxes.slice(i + 1)) if (meet(a, b)) overlaps.push(text + ' on ' + other);
+      });
+      return { y: [...document.querySelectorAll('#log-y-ticks span')].map((e) => Number(e.textContent)),
+               overlaps };
+    });
+    assert.ok(Math.min(...axes.y) <= -100 && Math.max(...axes.y) >= 100, axes.y.join(' '));
+    assert.deepEqual(axes.overlaps, []);
+    await Closed(opened);
+  });
+
   test('the flight log follows the flight; its CSV is the native driver\'s log', async () => {
     const events = ScriptEvents('tests/flights/full_course.script');
     const played = events.slice(events.indexOf('load') + 1, events.indexOf('load') + 80);
