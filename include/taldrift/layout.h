@@ -39,6 +39,12 @@ struct ControlDesign {
 std::span<const ControlDesign> WindowDesign();
 const ControlDesign& DesignOf(std::string_view name);
 
+// The bottom of the window's own strip of controls along its top (the time
+// and fuel labels, the buttons on the window, the aids' switches), in
+// millimetres from the top of the client area: what an aid drawn over the
+// picture keeps clear of.
+double TopBarBottom();
+
 // Colours of the title panel.
 inline constexpr Colour kTitleText = Rgb(128, 0, 128);
 inline constexpr Colour kPanelBack = Rgb(192, 192, 192);

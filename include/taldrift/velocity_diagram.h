@@ -64,7 +64,10 @@ struct VelocityDiagram {
   std::vector<DiagramLabel> legend;
 };
 
-// The diagram for the current entry, from PredictNextSecond.
-VelocityDiagram BuildVelocityDiagram(const FlightState& fs);
+// The diagram for the current entry, from PredictNextSecond. `clearTop`: how
+// far down the surface the front end's own controls cover the picture, in
+// millimetres (TopBarBottom() for the window as designed); a diagram in a top
+// corner starts below it, as far as the top half of the page allows.
+VelocityDiagram BuildVelocityDiagram(const FlightState& fs, double clearTop = 0);
 
 }  // namespace taldrift

@@ -1,8 +1,12 @@
 #include "taldrift/layout.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
+
+#include "taldrift/controls.h"
+#include "taldrift/ui_table.h"
 
 namespace taldrift {
 
@@ -55,6 +59,20 @@ const ControlDesign& DesignOf(std::string_view name) {
     if (d.Name == name) return d;
   }
   throw std::invalid_argument("no control called " + std::string(name));
+}
+
+double TopBarBottom() {
+  int bottom = kUiTable.aidTop + kUiTable.aidHeight;
+  const auto reach = [&bottom](std::string_view name) {
+    const ControlDesign& d = DesignOf(name);
+    bottom = std::max(bottom, d.Top + d.Height);
+  };
+  reach("LabTime");
+  reach("LabFuel");
+  for (const ButtonRow& b : kButtons) {
+    if (b.panel == ButtonPanel::Window) reach(b.name);
+  }
+  return TwipsToMillimetres(bottom);
 }
 
 }  // namespace taldrift

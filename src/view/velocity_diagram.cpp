@@ -223,7 +223,7 @@ void AddSideLabels(VelocityDiagram& d, double vLen, double dvLen, double afterLe
 
 }  // namespace
 
-VelocityDiagram BuildVelocityDiagram(const FlightState& fs) {
+VelocityDiagram BuildVelocityDiagram(const FlightState& fs, double clearTop) {
   VelocityDiagram d;
   const NextSecond next = PredictNextSecond(fs);
   if (!next.Coast) return d;
@@ -239,11 +239,14 @@ VelocityDiagram BuildVelocityDiagram(const FlightState& fs) {
   const double shipY = MapY(fs, ship.PosY);
   d.width = std::min(std::max(kWidth, kShare * pageWidth), kMostShare * pageWidth);
   d.height = std::min(d.width * (kHeight / kWidth), kMostShare * pageHeight);
-  // The corner the ship is farthest from.
+  // The corner the ship is farthest from; a top corner below the controls
+  // over the picture's top, but never past the middle, where the ship may be.
   d.left =
       shipX < pageLeft + pageWidth / 2 ? pageLeft + pageWidth - kEdge - d.width : pageLeft + kEdge;
+  const double belowControls =
+      std::max(pageTop + kEdge, std::min(clearTop + kEdge, pageTop + pageHeight / 2 - d.height));
   d.top =
-      shipY < pageTop + pageHeight / 2 ? pageTop + pageHeight - kEdge - d.height : pageTop + kEdge;
+      shipY < pageTop + pageHeight / 2 ? pageTop + pageHeight - kEdge - d.height : belowControls;
 
   // The three vectors in m/s: the tips are the predicted velocities.
   d.vX = next.Coast->VelX * kMetresPerUnit;

@@ -9,6 +9,7 @@
 
 #include "fixture.h"
 #include "taldrift/flight_log.h"
+#include "taldrift/layout.h"
 #include "taldrift/number_text.h"
 #include "taldrift/prediction.h"
 #include "taldrift/vector_overlay.h"
@@ -495,6 +496,37 @@ TEST_F(Diagram, ItsOwnScaleFillsItsCornerAwayFromTheShipAndTheLabelsSayTheMagnit
     const double noseY = nose.y1 - d.originY;
     EXPECT_NEAR((noseX * d.dvX + noseY * d.dvY) / (std::hypot(noseX, noseY) * 10), 1, 1e-9)
         << m.what;
+  }
+}
+
+// With the ship low on the page the diagram goes to a top corner: there it
+// keeps below the controls over the picture's top (the window's own strip,
+// or a deeper one), but never past the page's middle, and never over the ship.
+TEST_F(Diagram, InATopCornerItKeepsBelowTheControlsOverThePictureButAboveTheMiddle) {
+  for (const double shipX : {20.0, 150.0}) {
+    Fly(kMoments[1]);
+    PlaceShip(shipX, 100, 0.5, 0);
+    const double pageTop = g.fs.OffsetY;
+    const double middle = pageTop + kPageHeight * g.fs.ScaleY / 2;
+    const double x = MapX(g.fs, g.fs.PosX(g.fs.StepNo));
+    const double y = MapY(g.fs, g.fs.PosY(g.fs.StepNo));
+    const VelocityDiagram bare = BuildVelocityDiagram(g.fs);
+    const VelocityDiagram below = BuildVelocityDiagram(g.fs, TopBarBottom());
+    const VelocityDiagram deep = BuildVelocityDiagram(g.fs, 1000);
+    for (const VelocityDiagram* d : {&bare, &below, &deep}) {
+      ASSERT_TRUE(d->shown);
+      EXPECT_LT(d->top + d->height, y) << shipX << ": in a top corner, clear of the ship";
+      EXPECT_GE(d->top, pageTop);
+      EXPECT_EQ(d->left<x, shipX> 75) << shipX << ": the other side from the ship";
+    }
+    EXPECT_LT(bare.top, TopBarBottom()) << "the strip matters on this page";
+    EXPECT_GE(below.top, TopBarBottom());
+    EXPECT_LE(deep.top + deep.height, middle + 1e-9);
+    EXPECT_GT(deep.top, below.top);
+    // Nothing else of it moves: only its place.
+    EXPECT_EQ(below.width, bare.width);
+    EXPECT_EQ(below.height, bare.height);
+    EXPECT_EQ(below.originY - below.top, bare.originY - bare.top);
   }
 }
 

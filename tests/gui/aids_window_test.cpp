@@ -116,7 +116,7 @@ TEST_F(AidsWindowTest, TheDiagramIsPaintedInItsBoxAboveThePicture) {
   Key('a');
   const QImage plain = Shown();
   Key(Qt::Key_F2);
-  const VelocityDiagram d = BuildVelocityDiagram(Fs());
+  const VelocityDiagram d = BuildVelocityDiagram(Fs(), TopBarBottom());
   ASSERT_TRUE(d.shown && d.burn);
   const double perMm = window_->Surface().PixelsPerMillimetre() / window_->devicePixelRatioF();
   const QRect box(static_cast<int>(d.left * perMm), static_cast<int>(d.top * perMm),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/web/web_app.h"
+#include "taldrift/layout.h"
 #include "taldrift/vector_overlay.h"
 #include "taldrift/velocity_diagram.h"
 
@@ -90,7 +91,7 @@ double RgbOf(OverlayPart part) {
 
 TEST_F(AidViewTest, TheDiagramFollowsTheTriangleByNameAndHoldsItsNumbersExactly) {
   app_.Form().SetVectors(true);
-  const VelocityDiagram d = BuildVelocityDiagram(app_.Form().State());
+  const VelocityDiagram d = BuildVelocityDiagram(app_.Form().State(), TopBarBottom());
   ASSERT_TRUE(d.shown && d.burn);
   const std::vector<double> n = AidNumbers(app_.Form());
   std::size_t at = kAidHeader + kAidPerSegment * static_cast<std::size_t>(n[kAidSegmentCount]);

@@ -601,6 +601,54 @@ describe('aids', () => {
     await Closed(opened);
   });
 
+  test('the velocity diagram in a top corner keeps clear of the controls, in one row or two', async () => {
+    // The ship falls past the middle of the page and the diagram goes to the
+    // top corner away from it: top left where the time, the fuel and the turn
+    // buttons are; top right where, upright at 768 px, the switches and Open
+    // flight... take a second row.
+    const right = 'aaaassssllllllaaaaa' + 's'.repeat(19);
+    const downLeft = 'lllllllllaaaa' + 's'.repeat(34);
+    for (const [width, height, keys, corner] of [[1366, 768, right, 'left'],
+                                                 [768, 1024, right, 'left'],
+                                                 [768, 1024, downLeft, 'right']]) {
+      const opened = await OpenPage(browser, { hook: { random: [0.1, 0.5] }, width, height });
+      const { page } = opened;
+      await Click(page, 'ButOk(0)');
+      await page.keyboard.press('F2');
+      for (const k of keys) await page.keyboard.press(k);
+      const found = await page.evaluate(() => {
+        const c = document.getElementById('aids');
+        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height / 2).data;
+        // The box, by its dark ground (the readout's is lighter), in the top half.
+        const box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+        for (let y = 0; y < c.height / 2; ++y) {
+          for (let x = 0; x < c.width; ++x) {
+            const i = 4 * (y * c.width + x);
+            if (d[i + 3] !== 190 || d[i] !== 0 || d[i + 1] !== 0 || d[i + 2] !== 0) continue;
+            box.left = Math.min(box.left, x);
+            box.top = Math.min(box.top, y);
+            box.right = Math.max(box.right, x + 1);
+            box.bottom = Math.max(box.bottom, y + 1);
+          }
+        }
+        const perCss = c.width / c.getBoundingClientRect().width;
+        const met = [...document.querySelectorAll('#form [data-name]')].filter((e) => {
+          if (!e.checkVisibility()) return false;
+          const r = e.getBoundingClientRect();
+          return r.left * perCss < box.right && box.left < r.right * perCss &&
+                 r.top * perCss < box.bottom && box.top < r.bottom * perCss;
+        }).map((e) => e.dataset.name);
+        const side = box.right <= c.width / 2 ? 'left' : box.left >= c.width / 2 ? 'right' : '';
+        return { box, met, side };
+      });
+      const where = `${width} x ${height}, top ${corner}`;
+      assert.equal(found.side, corner, `${where}: ${JSON.stringify(found.box)}`);
+      assert.ok(found.box.bottom - found.box.top > 50, `${where}: ${JSON.stringify(found.box)}`);
+      assert.deepEqual(found.met, [], where);
+      await Closed(opened);
+    }
+  });
+
   test('the overlay kept from one second to the next is what a fresh drawing shows', async () => {
     // In a small window the diagram is large: the ship turns towards it, burns
     // and coasts past the middle, where the triangle and its readout cross the

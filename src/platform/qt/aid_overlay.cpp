@@ -7,6 +7,7 @@
 
 #include "platform/qt/design_units.h"
 #include "platform/qt/qt_conversions.h"
+#include "taldrift/layout.h"
 #include "taldrift/vector_overlay.h"
 #include "taldrift/velocity_diagram.h"
 
@@ -69,7 +70,7 @@ void PaintSegments(QPainter& p, const std::vector<OverlaySegment>& segments, dou
 // The velocity diagram: its box, the arrows, the labels kept inside the box,
 // and the legend along its bottom.
 void PaintDiagram(QPainter& p, const FlightState& fs, double perMm) {
-  const VelocityDiagram d = BuildVelocityDiagram(fs);
+  const VelocityDiagram d = BuildVelocityDiagram(fs, TopBarBottom());
   if (!d.shown) return;
   const QRectF box(d.left * perMm, d.top * perMm, d.width * perMm, d.height * perMm);
   p.setPen(QPen(kDiagramEdge, 1));

@@ -61,9 +61,9 @@ void AppendTexts(std::string& out, const char* name, const std::vector<DiagramLa
 
 }  // namespace
 
-AidView BuildAidView(const Form1& form) {
+AidView BuildAidView(const Form1& form, double clearTop) {
   if (!form.Started() || !form.Aids().Vectors) return {};
-  return {BuildVectorOverlay(form.State()), BuildVelocityDiagram(form.State())};
+  return {BuildVectorOverlay(form.State()), BuildVelocityDiagram(form.State(), clearTop)};
 }
 
 const char* AidField(AidId id) {

@@ -11,6 +11,7 @@
 
 #include "taldrift/flight_log.h"
 #include "taldrift/form1.h"
+#include "taldrift/layout.h"
 #include "taldrift/ui_table.h"
 #include "taldrift/vector_overlay.h"
 #include "taldrift/velocity_diagram.h"
@@ -23,7 +24,9 @@ struct AidView {
   VectorOverlay overlay;
   VelocityDiagram diagram;
 };
-AidView BuildAidView(const Form1& form);
+// `clearTop`: how far down the page's controls cover the picture
+// (BuildVelocityDiagram).
+AidView BuildAidView(const Form1& form, double clearTop = TopBarBottom());
 
 // {"started":B,"vectors":B,"trueAngles":B,"log":B,"readout":["Speed ...",...]}
 // The readout is there only while the vectors are on; so is, while it is

@@ -31,6 +31,9 @@ std::unique_ptr<WebApp> app;
 std::string text;
 std::vector<std::int32_t> changed;
 std::vector<double> numbers;
+// How far down the page's controls cover the picture, in millimetres, where
+// they reach lower than the window's own top strip (a second row of them).
+double covered_top = 0;
 std::string replay_error;
 
 const char* Give(std::string_view value) {
@@ -241,10 +244,16 @@ EMSCRIPTEN_KEEPALIVE const char* taldrift_aids() {
     numbers.clear();
     return Give(std::string("{}"));
   }
-  const taldrift::AidView view = taldrift::BuildAidView(app->Form());
+  const taldrift::AidView view =
+      taldrift::BuildAidView(app->Form(), std::max(taldrift::TopBarBottom(), covered_top));
   numbers = taldrift::AidNumbers(app->Form(), view);
   return Give(taldrift::AidJson(app->Form(), view));
 }
+
+// The page's controls cover its picture down to `mm` from the top; 0 for no
+// lower than the window's own strip of controls. The velocity diagram in a top
+// corner keeps below them.
+EMSCRIPTEN_KEEPALIVE void taldrift_set_covered_top(double mm) { covered_top = mm; }
 
 // The aids' geometry (see AidNumbers) at the last taldrift_aids, valid until
 // the next; null without a program.

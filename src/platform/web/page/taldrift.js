@@ -323,6 +323,9 @@ var TaldriftPage = (function () {
         b.element.classList.toggle('second-row', narrow.matches);
         left += CssPixels(d.width) + 4;
       }
+      // The velocity diagram in a top corner keeps below the second row too.
+      const rowBottom = rowTop + CssPixels(ui.aids.height);
+      asm._taldrift_set_covered_top(narrow.matches ? rowBottom / kCssPixelsPerMillimetre : 0);
     };
     place();
     narrow.addEventListener('change', place);
