@@ -75,6 +75,8 @@ struct FileButtonRow {
   // The tooltip, which a screen reader also reads as the button's name on
   // the replay's bar.
   std::string_view tooltip;
+  // The title of the dialogs and messages it opens; empty for one that opens none.
+  std::string_view title;
 };
 
 struct UiTable {
@@ -154,16 +156,16 @@ inline constexpr UiTable kUiTable{
     }},
     {{
         {FileButton::Save, "SaveFlight", "Save flight...",
-         "Save this flight to a file that can be handed in (Ctrl+S)"},
-        {FileButton::Copy, "CopyCode", "Copy code", "Put the result code on the clipboard"},
+         "Save this flight to a file that can be handed in (Ctrl+S)", "Save flight"},
+        {FileButton::Copy, "CopyCode", "Copy code", "Put the result code on the clipboard", ""},
         {FileButton::Open, "OpenFlight", "Open flight...",
-         "Show a saved flight again, or check several (Ctrl+O)"},
-        {FileButton::First, "ReplayFirst", "|<", "The start"},
-        {FileButton::Back, "ReplayBack", "<", "One second back"},
-        {FileButton::Play, "ReplayPlay", "Play", "Play or pause"},
-        {FileButton::Forward, "ReplayForward", ">", "One second on"},
-        {FileButton::Last, "ReplayLast", ">|", "The end"},
-        {FileButton::Leave, "ReplayLeave", "Leave replay", "Back to a new flight of your own"},
+         "Show a saved flight again, or check several (Ctrl+O)", "Open flight"},
+        {FileButton::First, "ReplayFirst", "|<", "The start", ""},
+        {FileButton::Back, "ReplayBack", "<", "One second back", ""},
+        {FileButton::Play, "ReplayPlay", "Play", "Play or pause", ""},
+        {FileButton::Forward, "ReplayForward", ">", "One second on", ""},
+        {FileButton::Last, "ReplayLast", ">|", "The end", ""},
+        {FileButton::Leave, "ReplayLeave", "Leave replay", "Back to a new flight of your own", ""},
     }},
     "Pause",
     "Second of the replay",

@@ -35,6 +35,9 @@ inline constexpr std::string_view kClaimPrefix = "# ";
 // What a saved record's file name ends in; a check of many files looks for it
 // in any case.
 inline constexpr std::string_view kRecordExtension = ".taldrift";
+// The name a saved record's file is offered under when the pilot's name has
+// no letter or digit.
+inline constexpr std::string_view kRecordDefaultName = "flight";
 
 // The flight's result as the window shows it, in the header's words.
 struct FlightResult {

@@ -1181,7 +1181,9 @@ describe('the table of controls', () => {
     }));
     return { design, spoken: table.spoken, switches,
              headings: table.log.columns.map((c) => c.heading), logButtons: table.log.buttons,
-             fileButtons: [...table.files.buttons].sort((a, b) => a.name.localeCompare(b.name)) };
+             // (A button's title is its dialogs' and messages', not its own.)
+             fileButtons: table.files.buttons.map(({ name, caption, tooltip }) => ({ name, caption, tooltip }))
+               .sort((a, b) => a.name.localeCompare(b.name)) };
   }
 
   // What the page shows, read from its elements.

@@ -39,6 +39,9 @@ const QString kExtension = ToQString(kRecordExtension.substr(1));
 constexpr int kNoteMs = 4000;
 constexpr double kNoteFadeFrom = 0.6;
 
+// The title of the dialogs and messages of a file button's action.
+QString TitleOf(FileButton id) { return ToQString(FileButtonOf(id).title); }
+
 // The time of saving as the header shows it, in UTC.
 std::string SaveDate() {
   return QDateTime::currentDateTimeUtc()
@@ -53,7 +56,7 @@ QString MainWindow::OfferedFlightFileName(const std::string& pilot, const QDateT
   for (QChar c : ToQString(pilot)) {
     if (c.isLetterOrNumber()) name += c;
   }
-  if (name.isEmpty()) name = QStringLiteral("flight");
+  if (name.isEmpty()) name = ToQString(kRecordDefaultName);
   return name.left(40) + when.toString(QStringLiteral("-yyyy-MM-dd-HHmm.")) + kExtension;
 }
 
@@ -121,7 +124,7 @@ void MainWindow::BuildFlightFiles() {
 
   ask_discard_ = [this] {
     return QMessageBox::question(
-               this, tr("Open flight"),
+               this, TitleOf(FileButton::Open),
                tr("Opening a saved flight ends the flight in this window. Save it first with "
                   "Save flight (Ctrl+S) if you want to keep it.\n\nOpen a saved flight now?"),
                QMessageBox::Open | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Open;
@@ -264,7 +267,7 @@ void MainWindow::SaveFlightAsked() {
   }
   if (pilot.empty()) pilot = form_.Ctl().TextOver.Text;
   QFileDialog dialog(
-      this, tr("Save flight"),
+      this, TitleOf(FileButton::Save),
       QDir::home().filePath(OfferedFlightFileName(pilot, QDateTime::currentDateTime())),
       kFileFilter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -274,17 +277,17 @@ void MainWindow::SaveFlightAsked() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = WithFlightExtension(dialog.selectedFiles().constFirst());
   const QString error = SaveFlight(path);
-  if (!error.isEmpty()) QMessageBox::warning(this, tr("Save flight"), error);
+  if (!error.isEmpty()) QMessageBox::warning(this, TitleOf(FileButton::Save), error);
 }
 
 void MainWindow::OpenFlightAsked() {
   if (!form_.Started()) return;
   if (replay_ == nullptr && FlightUnderWay() && !ask_discard_()) return;
   const QString path =
-      QFileDialog::getOpenFileName(this, tr("Open flight"), QDir::homePath(), kFileFilter);
+      QFileDialog::getOpenFileName(this, TitleOf(FileButton::Open), QDir::homePath(), kFileFilter);
   if (path.isEmpty()) return;
   const QString error = OpenFlight(path);
-  if (!error.isEmpty()) QMessageBox::warning(this, tr("Open flight"), error);
+  if (!error.isEmpty()) QMessageBox::warning(this, TitleOf(FileButton::Open), error);
 }
 
 }  // namespace taldrift

@@ -214,8 +214,10 @@ void AppendFiles(std::string& out) {
       Member(out, "name", b.name);
       Member(out, "caption", b.caption);
       Member(out, "tooltip", b.tooltip);
+      Member(out, "title", b.title);
     });
     Member(out, "extension", kRecordExtension);
+    Member(out, "defaultName", kRecordDefaultName);
     Member(out, "pause", kUiTable.pauseCaption);
     Member(out, "slider", kUiTable.replaySlider);
     Member(out, "position", kUiTable.replayPosition);

@@ -1419,7 +1419,7 @@ var TaldriftPage = (function () {
                           y.start + ' to ' + y.end + ' m/s');
   }
 
-  // "Export CSV…": the log exactly as the desktop's export saves it.
+  // The log panel's export: the log exactly as the desktop's export saves it.
   function ExportLog() {
     if (!running) return;
     Download(ReadText(asm._taldrift_log_csv()), 'taldrift-flight-log.csv', 'text/csv');
@@ -1757,13 +1757,13 @@ var TaldriftPage = (function () {
   }
 
   // NAME-YYYY-MM-DD-HHMM.taldrift at the pupil's own clock: the name's letters
-  // and digits, at most 40, as the desktop offers them; "flight" for a name
-  // that has none.
+  // and digits, at most 40, as the desktop offers them; the table's default
+  // name for a name that has none.
   function RecordFileName(pilot, now) {
     const letters = Array.from(pilot.replace(/[^\p{L}\p{N}]/gu, '')).slice(0, 40).join('');
     const stamp = `${now.getFullYear()}-${Pad(now.getMonth() + 1, 2)}-${Pad(now.getDate(), 2)}-` +
                   `${Pad(now.getHours(), 2)}${Pad(now.getMinutes(), 2)}`;
-    return (letters || 'flight') + '-' + stamp + ui.files.extension;
+    return (letters || ui.files.defaultName) + '-' + stamp + ui.files.extension;
   }
 
   // The session's record, as the desktop's Save flight writes it, in bytes.
@@ -1786,8 +1786,8 @@ var TaldriftPage = (function () {
     const bytes = RecordBytes(RecordDate(now));
     if (bytes === null) return;
     if (bytes.length > kMaxRecordRead - 1 || !asm._taldrift_record_fits()) {
-      ShowRecordsMessage('Save flight', 'This session is too long to be saved as one flight ' +
-                         'file. Reload the page and fly the flight again to save it.');
+      ShowRecordsMessage(FileRow(ui.roles.save).title, 'This session is too long to be saved as one ' +
+                         'flight file. Reload the page and fly the flight again to save it.');
       return;
     }
     Download(bytes, RecordFileName(byName.get(ui.roles.pilotName).element.value, now),
@@ -1851,7 +1851,7 @@ var TaldriftPage = (function () {
     if (file === null) return;
     file.slice(0, kMaxRecordRead).arrayBuffer().then(
       (buffer) => OpenRecordAsked(new Uint8Array(buffer), file.name),
-      () => ShowRecordsMessage('Open flight', file.name + ' cannot be read.'));
+      () => ShowRecordsMessage(FileRow(ui.roles.open).title, file.name + ' cannot be read.'));
   }
 
   // Opening a saved flight ends the flight under way: asked first, as on the
@@ -1859,9 +1859,9 @@ var TaldriftPage = (function () {
   function OpenRecordAsked(bytes, name) {
     if (!running) return;
     if (!asm._taldrift_replaying() && asm._taldrift_flight_under_way()) {
-      AskRecords('Open flight', 'Opening a saved flight ends the flight in this page. Save it ' +
-                 'first with Save flight (Ctrl+S) if you want to keep it.\n\nOpen a saved flight now?',
-                 'Open', () => OpenRecord(bytes, name));
+      AskRecords(FileRow(ui.roles.open).title, 'Opening a saved flight ends the flight in this page. ' +
+                 'Save it first with Save flight (Ctrl+S) if you want to keep it.\n\nOpen a saved flight ' +
+                 'now?', 'Open', () => OpenRecord(bytes, name));
       return;
     }
     OpenRecord(bytes, name);
@@ -1876,7 +1876,8 @@ var TaldriftPage = (function () {
       count = Run(() => asm._taldrift_replay_open(ptr, length));
     });
     if (count <= 0) {
-      ShowRecordsMessage('Open flight', name + ' is not a flight file that can be replayed:\n' +
+      ShowRecordsMessage(FileRow(ui.roles.open).title,
+                         name + ' is not a flight file that can be replayed:\n' +
                          ReadText(asm._taldrift_replay_error()));
       return false;
     }
