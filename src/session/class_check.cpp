@@ -177,7 +177,7 @@ Cells CellsOf(const CheckRow& row) {
     }
     cells[7] = std::to_string(row.flights);
   }
-  cells[8] = row.verdict;
+  cells[kVerdictColumn] = row.verdict;
   cells[9] = Printable(row.detail);
   return cells;
 }

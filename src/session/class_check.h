@@ -69,6 +69,8 @@ std::string ClassCsv(const ClassCheck& check);
 // The rows as cells, the first row naming the columns: what the table and
 // the CSV show, before either lays them out.
 std::vector<std::vector<std::string>> ClassCells(const ClassCheck& check);
+// Where each row of ClassCells holds its verdict.
+inline constexpr std::size_t kVerdictColumn = 8;
 // "7 files checked: 2 complete, ...; 3 passed over", with a line feed.
 std::string ClassSummary(const ClassCheck& check);
 

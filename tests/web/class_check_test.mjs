@@ -63,6 +63,8 @@ describe('checking a class in the page', () => {
       heads: [...document.querySelectorAll('#class-table thead th')].map((th) => th.textContent),
       verdicts: [...document.querySelectorAll('#class-table tbody td.c-verdict')]
         .map((td) => td.textContent),
+      // Each row marked by its verdict, which colours it.
+      rowClasses: [...document.querySelectorAll('#class-table tbody tr')].map((tr) => tr.className),
       summary: document.getElementById('class-summary').textContent,
       focus: document.activeElement.id,
     }));
@@ -71,6 +73,7 @@ describe('checking a class in the page', () => {
     const verdictColumn = lines[0].split(',').indexOf('verdict');
     assert.equal(shown.verdicts.length, picked.length);
     assert.ok(shown.verdicts.includes('complete') && shown.verdicts.includes('altered'));
+    assert.deepEqual(shown.rowClasses, shown.verdicts.map((v) => 'verdict-' + v));
     assert.match(shown.summary, new RegExp(`^${picked.length} files checked: `));
     assert.equal(shown.focus, 'class-close');
     assert.ok(verdictColumn > 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -99,7 +100,9 @@ std::string ClassView::Json() const {
     if (k > 1) out += ',';
     AppendCells(out, cells[k]);
   }
-  out += "],\"summary\":";
+  out += "],\"verdictColumn\":";
+  out += std::to_string(kVerdictColumn);
+  out += ",\"summary\":";
   AppendJsonString(out, ClassSummary(check));
   out += ",\"csv\":";
   AppendJsonString(out, ClassCsv(check));

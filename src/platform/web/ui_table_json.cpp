@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/web/aid_view.h"
 #include "platform/web/control_view.h"
@@ -189,6 +190,17 @@ void AppendAids(std::string& out) {
   });
 }
 
+// The plot's time and its three series, by the log columns that hold them.
+constexpr std::pair<std::string_view, std::string_view> kPlotColumns[] = {
+    {"time", "Second"}, {"speed", "Speed"}, {"vx", "vx"}, {"vy", "vy"}};
+constexpr bool PlotColumnsAreLogColumns() {
+  for (const auto& [key, name] : kPlotColumns) {
+    if (LogColumnIndex(name) == kUiTable.logColumns.size()) return false;
+  }
+  return true;
+}
+static_assert(PlotColumnsAreLogColumns());
+
 void AppendLog(std::string& out) {
   Object(out, "log", [&out] {
     Member(out, "metresPerUnit", kMetresPerUnit);
@@ -198,6 +210,12 @@ void AppendLog(std::string& out) {
       Member(out, "heading", std::string_view(LogColumnHeading(c)));
       Member(out, "decimals", c.decimals);
       Member(out, "word", c.word);
+    });
+    // The columns the plot draws against time, by their place in a row.
+    Object(out, "plot", [&out] {
+      for (const auto& [key, name] : kPlotColumns) {
+        Member(out, key, static_cast<int>(LogColumnIndex(name)));
+      }
     });
     Objects(out, "buttons", kUiTable.logButtons, [&out](const LogButtonRow& b) {
       Member(out, "name", b.name);

@@ -1287,15 +1287,9 @@ var TaldriftPage = (function () {
   let plot = null;  // { data, axis, lines, points, low, high, flight, ticks, second, series }
 
   // The index of the log's column with this name in the table of controls.
-  function LogColumn(name) {
-    return ui.log.columns.findIndex((c) => c.name === name);
-  }
-
   function BuildPlot() {
     const perUnit = ui.log.metresPerUnit;
-    const speed = LogColumn('Speed');
-    const vx = LogColumn('vx');
-    const vy = LogColumn('vy');
+    const { speed, vx, vy } = ui.log.plot;
     const series = [
       { name: 'speed', value: (r) => Number(r[speed]) },
       { name: 'vx', value: (r) => Number(r[vx]) * perUnit },
@@ -1317,7 +1311,7 @@ var TaldriftPage = (function () {
       return line;
     });
     plot = { svg, ns, grid, data, axis, lines, points: 0, low: 0, high: 1, flight: -1, ticks: '',
-             second: LogColumn('Second'), series };
+             second: ui.log.plot.time, series };
   }
 
   // Round steps for an axis: 1, 2 or 5 times a power of ten, about `parts`
@@ -2431,7 +2425,7 @@ var TaldriftPage = (function () {
         td.textContent = text;
         td.className = 'c-' + result.columns[k];
       });
-      tr.className = 'verdict-' + cells[result.columns.indexOf('verdict')];
+      tr.className = 'verdict-' + cells[result.verdictColumn];
     }
     document.getElementById('class-summary').textContent = result.summary.trim();
     const layer = ClassLayer();
