@@ -62,17 +62,21 @@ const ControlDesign& DesignOf(std::string_view name) {
 }
 
 double TopBarBottom() {
-  int bottom = kUiTable.aidTop + kUiTable.aidHeight;
-  const auto reach = [&bottom](std::string_view name) {
-    const ControlDesign& d = DesignOf(name);
-    bottom = std::max(bottom, d.Top + d.Height);
-  };
-  reach("LabTime");
-  reach("LabFuel");
-  for (const ButtonRow& b : kButtons) {
-    if (b.panel == ButtonPanel::Window) reach(b.name);
-  }
-  return TwipsToMillimetres(bottom);
+  // The design does not change: found once, and read at every paint of the aids.
+  static const double bottom = [] {
+    int twips = kUiTable.aidTop + kUiTable.aidHeight;
+    const auto reach = [&twips](std::string_view name) {
+      const ControlDesign& d = DesignOf(name);
+      twips = std::max(twips, d.Top + d.Height);
+    };
+    reach("LabTime");
+    reach("LabFuel");
+    for (const ButtonRow& b : kButtons) {
+      if (b.panel == ButtonPanel::Window) reach(b.name);
+    }
+    return TwipsToMillimetres(twips);
+  }();
+  return bottom;
 }
 
 }  // namespace taldrift

@@ -170,7 +170,7 @@ var TaldriftPage = (function () {
     let element;
     let text = null;
     switch (d.kind) {
-      case 'Label':
+      case ui.kinds.label:
         element = document.createElement('div');
         element.className = wrapped.has(d.name) ? 'label wrapped' : 'label';
         text = element.appendChild(document.createElement('span'));
@@ -195,7 +195,7 @@ var TaldriftPage = (function () {
         }
         element.className = 'textbox';
         break;
-      case 'Frame':
+      case ui.kinds.frame:
         element = document.createElement('div');
         element.className = 'frame';
         element.appendChild(document.createElement('div')).className = 'frame-border';
@@ -215,10 +215,10 @@ var TaldriftPage = (function () {
     if (spoken !== undefined) {
       if (d.kind === ui.kinds.pictureBox) {
         element.alt = spoken;
-      } else if (d.kind === 'Frame') {
+      } else if (d.kind === ui.kinds.frame) {
         element.setAttribute('role', 'group');
         element.setAttribute('aria-label', spoken);
-      } else if (d.kind === 'Label') {
+      } else if (d.kind === ui.kinds.label) {
         // A label says its caption; what it is comes as its description.
         element.setAttribute('aria-description', spoken);
       } else {
@@ -351,7 +351,7 @@ var TaldriftPage = (function () {
     const fitting = [];
     for (const c of list) {
       c.fitted = true;
-      if (c.text === null || c.design.kind === 'Frame' || wrapped.has(c.design.name)) continue;
+      if (c.text === null || c.design.kind === ui.kinds.frame || wrapped.has(c.design.name)) continue;
       if (c.element.closest('[hidden]') !== null) {
         c.fitted = false;
         continue;
@@ -415,7 +415,7 @@ var TaldriftPage = (function () {
       if (caption !== c.caption) {
         c.caption = caption;
         c.text.textContent = caption;
-        if (kind === 'Frame') element.classList.toggle('captioned', caption !== '');
+        if (kind === ui.kinds.frame) element.classList.toggle('captioned', caption !== '');
         c.fitted = false;
       }
     }
