@@ -39,7 +39,9 @@ struct VectorOverlay {
   // "Speed 12.5 m/s", "Heading 90°", "Beams 3/7".
   std::vector<std::string> readout;
   // Where the readout goes: a corner just off the current ship, on the side
-  // the ship is not heading for, so that the box hides no arrow. The box
+  // the ship is not heading for, so that the box hides no arrow, unless the
+  // trail of ghosts lies under it there, or the page's edge: then a corner
+  // beside it that covers less of them. The box
   // extends to the left of (readoutX, readoutY) when readoutLeft, else to the
   // right; upwards when readoutAbove, else downwards.
   double readoutX = 0;

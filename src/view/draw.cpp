@@ -91,9 +91,8 @@ void DrawCourse(Game& g) {
   surface.SetDrawWidth(kThickPen);
   surface.SetForeColor(fs.ColObstacle);
   for (Int16 o = 1; o <= fs.ObstCount; ++o) {
+    if (!ObstacleOnPage(fs, o)) continue;
     const Int16 first = fs.ObstFirst(o);
-    // Only the first vertex's X decides, inclusive at both ends.
-    if (!(fs.OriginX <= fs.VertX(first) && fs.VertX(first) <= fs.OriginX + kPageWidth)) continue;
     surface.SetCurrentPoint(MapX(fs, fs.VertX(first)), MapY(fs, fs.VertY(first)));
     for (Int16 j = static_cast<Int16>(first + 1); j <= fs.ObstLast(o); ++j) {
       surface.LineTo(MapX(fs, fs.VertX(j)), MapY(fs, fs.VertY(j)));

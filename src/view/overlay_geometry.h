@@ -23,4 +23,15 @@ std::array<OverlaySegment, 3> ShipStrokes(double heading);
 // Rounded to one decimal: "12.5".
 std::string Tenths(double v);
 
+// The characters of a UTF-8 text, as a front end draws them.
+double TextChars(const std::string& text);
+
+// A box on the surface, x0 < x1 and y0 < y1.
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+// Whether the segment crosses the box (Liang and Barsky's clipping).
+bool Crosses(const OverlaySegment& s, const Box& b);
+
 }  // namespace taldrift

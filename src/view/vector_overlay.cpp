@@ -26,6 +26,19 @@ constexpr double kGapMillimetres = 0.9;
 constexpr double kClearMillimetres = 1;
 // The readout's corner, in millimetres off the ship along each axis.
 constexpr double kReadoutGap = 6;
+// The readout's box about as the front ends draw it (9 points, bold), for
+// choosing its corner: a character, a line and the padding, in millimetres.
+constexpr double kReadoutCharMm = 2;
+constexpr double kReadoutLineMm = 3.9;
+constexpr double kReadoutPaddingMm = 1;
+// A line of the picture counts where it passes this near the box (a ghost's
+// size), and an arrow or outline across the box costs as much as that many
+// lines under it.
+constexpr double kTrailReachMm = 2;
+constexpr double kArrowCost = 1000;
+// A box past the page's edge is moved back inside by the front end, over
+// whatever lies there: it costs as much as half an arrow.
+constexpr double kEdgeCost = 500;
 
 void AddSegment(VectorOverlay& o, const FlightState& fs, double x1, double y1, double x2, double y2,
                 OverlayPart part) {
@@ -166,7 +179,99 @@ void ClearHeads(VectorOverlay& o, const std::vector<OverlaySegment>& heads) {
   o.segments = std::move(kept);
 }
 
+// Whether the segment from (x1, y1) to (x2, y2) passes through the box.
+bool Meets(double x1, double y1, double x2, double y2, const Box& b) {
+  if (std::max(x1, x2) < b.x0 || std::min(x1, x2) > b.x1 || std::max(y1, y2) < b.y0 ||
+      std::min(y1, y2) > b.y1) {
+    return false;
+  }
+  return Crosses({x1, y1, x2, y2, OverlayPart::kVelocity}, b);
+}
+
+// How many of the picture's lines pass near the box: the trail of ghosts (the
+// lines from each second to the next, up to the ship), and the course's
+// obstacle edges and beams as the page shows them.
+double LinesUnder(const FlightState& fs, const Box& box) {
+  const Box near{box.x0 - kTrailReachMm, box.y0 - kTrailReachMm, box.x1 + kTrailReachMm,
+                 box.y1 + kTrailReachMm};
+  double lines = 0;
+  double fromX = MapX(fs, fs.PosX(1));
+  double fromY = MapY(fs, fs.PosY(1));
+  for (Int16 i = 2; i <= fs.StepNo; ++i) {
+    const double toX = MapX(fs, fs.PosX(i));
+    const double toY = MapY(fs, fs.PosY(i));
+    lines += Meets(fromX, fromY, toX, toY, near) ? 1 : 0;
+    fromX = toX;
+    fromY = toY;
+  }
+  for (Int16 o = 1; o <= fs.ObstCount; ++o) {
+    if (!ObstacleOnPage(fs, o)) continue;
+    for (Int16 j = static_cast<Int16>(fs.ObstFirst(o) + 1); j <= fs.ObstLast(o); ++j) {
+      lines += Meets(MapX(fs, fs.VertX(j - 1)), MapY(fs, fs.VertY(j - 1)), MapX(fs, fs.VertX(j)),
+                     MapY(fs, fs.VertY(j)), near)
+                   ? 1
+                   : 0;
+    }
+  }
+  for (Int16 b = 1; b <= kBeamSlots; ++b) {
+    if (fs.BeamActive(b) == 0) continue;
+    lines += Meets(MapX(fs, fs.BeamX1(b)), MapY(fs, fs.BeamY1(b)), MapX(fs, fs.BeamX2(b)),
+                   MapY(fs, fs.BeamY2(b)), near)
+                 ? 1
+                 : 0;
+  }
+  return lines;
+}
+
+// The readout's corner: of the four just off the ship, the one whose box
+// covers the least of the overlay's strokes and of the picture's lines, inside
+// the page. First the corner away from the ship's velocity, which no arrow
+// crosses; where the trail runs under it (a flight along a diagonal leaves
+// its ghosts there), or the course, one that covers less.
+void PlaceReadout(VectorOverlay& o, const FlightState& fs, const Kinematics& ship) {
+  double chars = 0;
+  for (const std::string& line : o.readout) chars = std::max(chars, TextChars(line));
+  const double w = chars * kReadoutCharMm + 2 * kReadoutPaddingMm;
+  const double h = static_cast<double>(o.readout.size()) * kReadoutLineMm + 2 * kReadoutPaddingMm;
+  const double shipX = MapX(fs, ship.PosX);
+  const double shipY = MapY(fs, ship.PosY);
+  const double pageLeft = fs.OffsetX;
+  const double pageTop = fs.OffsetY;
+  const double pageRight = pageLeft + kPageWidth * fs.ScaleX;
+  const double pageBottom = pageTop + kPageHeight * fs.ScaleY;
+  const bool left = ship.VelX > 0;
+  const bool above = ship.VelY > 0;
+  const std::pair<bool, bool> corners[4] = {
+      {left, above}, {left, !above}, {!left, above}, {!left, !above}};
+  double best = -1;
+  for (const auto& [toLeft, toTop] : corners) {
+    const double x = shipX + (toLeft ? -kReadoutGap : kReadoutGap);
+    const double y = shipY + (toTop ? -kReadoutGap : kReadoutGap);
+    const Box box{toLeft ? x - w : x, toTop ? y - h : y, toLeft ? x : x + w, toTop ? y : y + h};
+    double cost = 0;
+    if (box.x0 < pageLeft || box.x1 > pageRight || box.y0 < pageTop || box.y1 > pageBottom) {
+      cost += kEdgeCost;
+    }
+    for (const OverlaySegment& s : o.segments) cost += Crosses(s, box) ? kArrowCost : 0;
+    if (best < 0 || cost < best) cost += LinesUnder(fs, box);
+    if (best < 0 || cost < best) {
+      best = cost;
+      o.readoutLeft = toLeft;
+      o.readoutAbove = toTop;
+      o.readoutX = x;
+      o.readoutY = y;
+    }
+    if (best == 0) break;
+  }
+}
+
 }  // namespace
+
+double TextChars(const std::string& text) {
+  double chars = 0;
+  for (char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return chars;
+}
 
 void AddArrowHead(std::vector<OverlaySegment>& out, double x, double y, double dx, double dy,
                   double length, double size, OverlayPart part) {
@@ -197,6 +302,25 @@ std::array<OverlaySegment, 3> ShipStrokes(double heading) {
     out[static_cast<std::size_t>(n++)] = {px[a], py[a], px[b], py[b], OverlayPart::kVelocity};
   }
   return out;
+}
+
+bool Crosses(const OverlaySegment& s, const Box& b) {
+  double t0 = 0;
+  double t1 = 1;
+  const double dx = s.x2 - s.x1;
+  const double dy = s.y2 - s.y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {s.x1 - b.x0, b.x1 - s.x1, s.y1 - b.y0, b.y1 - s.y1};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) t0 = std::max(t0, t);
+    if (p[k] > 0) t1 = std::min(t1, t);
+  }
+  return t0 < t1;
 }
 
 std::string Tenths(double v) {
@@ -236,10 +360,6 @@ VectorOverlay BuildVectorOverlay(const FlightState& fs) {
   VectorOverlay o;
   o.readout = VectorReadout(fs);
   const Kinematics ship = CurrentShip(fs);
-  o.readoutLeft = ship.VelX > 0;
-  o.readoutAbove = ship.VelY > 0;
-  o.readoutX = MapX(fs, ship.PosX) + (o.readoutLeft ? -kReadoutGap : kReadoutGap);
-  o.readoutY = MapY(fs, ship.PosY) + (o.readoutAbove ? -kReadoutGap : kReadoutGap);
 
   const NextSecond next = PredictNextSecond(fs);
   const double heading = fs.HeadingRad(fs.StepNo);
@@ -263,6 +383,7 @@ VectorOverlay BuildVectorOverlay(const FlightState& fs) {
              next.Coast->PosY + (next.Burn->VelY - next.Coast->VelY), OverlayPart::kBurn);
   }
   ClearHeads(o, heads);
+  PlaceReadout(o, fs, ship);
   return o;
 }
 

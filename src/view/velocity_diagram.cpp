@@ -95,13 +95,8 @@ void AddHeadingShip(VelocityDiagram& d, double heading) {
 }
 
 // A label's box as a front end will about draw it: kCharMm a character.
-struct Box {
-  double x0, y0, x1, y1;
-};
 Box BoxOf(const DiagramLabel& l) {
-  double chars = 0;
-  for (char c : l.text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  const double w = chars * kCharMm;
+  const double w = TextChars(l.text) * kCharMm;
   const double x0 = l.x - (l.alignX < 0 ? w : l.alignX == 0 ? w / 2 : 0);
   const double y0 = l.y - (l.alignY < 0 ? kTextLine : l.alignY == 0 ? kTextLine / 2 : 0);
   return {x0, y0, x0 + w, y0 + kTextLine};
@@ -111,26 +106,6 @@ double Overlap(const Box& a, const Box& b) {
   const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
   const double h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
   return w > 0 && h > 0 ? w * h : 0;
-}
-
-// Whether the segment crosses the box (Liang and Barsky's clipping).
-bool Crosses(const OverlaySegment& s, const Box& b) {
-  double t0 = 0;
-  double t1 = 1;
-  const double dx = s.x2 - s.x1;
-  const double dy = s.y2 - s.y1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {s.x1 - b.x0, b.x1 - s.x1, s.y1 - b.y0, b.y1 - s.y1};
-  for (int k = 0; k < 4; ++k) {
-    if (p[k] == 0) {
-      if (q[k] < 0) return false;
-      continue;
-    }
-    const double t = q[k] / p[k];
-    if (p[k] < 0) t0 = std::max(t0, t);
-    if (p[k] > 0) t1 = std::min(t1, t);
-  }
-  return t0 < t1;
 }
 
 // The magnitudes beside their sides. Each side's label tries places off its

@@ -44,4 +44,11 @@ void DrawShip(Game& g, Int16 index, Int16 flags);
 void DrawShipTrail(Game& g);
 void DrawCourse(Game& g);
 
+// Whether the page shown draws obstacle `o`: only its first vertex's X
+// decides, inclusive at both ends.
+inline bool ObstacleOnPage(const FlightState& fs, Int16 o) {
+  const double x = fs.VertX(fs.ObstFirst(o));
+  return fs.OriginX <= x && x <= fs.OriginX + kPageWidth;
+}
+
 }  // namespace taldrift

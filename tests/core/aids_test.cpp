@@ -321,6 +321,101 @@ TEST(VectorOverlayTest, TheTriangleSitsOnTheShipAndThePredictions) {
   EXPECT_EQ(BuildVectorOverlay(g.fs).readout.size(), 3u);
 }
 
+// Whether the segment runs through the box, looked at every tenth of a
+// millimetre along it.
+bool RunsThrough(const OverlaySegment& s, double x0, double y0, double x1, double y1) {
+  const double length = std::hypot(s.x2 - s.x1, s.y2 - s.y1);
+  const int steps = std::max(1, static_cast<int>(length * 10));
+  for (int k = 0; k <= steps; ++k) {
+    const double x = s.x1 + (s.x2 - s.x1) * k / steps;
+    const double y = s.y1 + (s.y2 - s.y1) * k / steps;
+    if (x0 < x && x < x1 && y0 < y && y < y1) return true;
+  }
+  return false;
+}
+
+// Flights far from the course along the diagonals, an axis and across their
+// heading, seen after six seconds of coasting in the middle of a page: the
+// readout's box, as the front ends draw it (about 29 by 13 mm for these
+// lines), covers none of the trail of ghosts and crosses no stroke of the
+// triangle. Along a diagonal the corner away from the velocity lies on the
+// trail itself.
+TEST_F(GameTest, TheReadoutCoversNeitherTheTrailNorTheTriangle) {
+  struct Way {
+    const char* what;
+    double vx, vy;
+    int heading;
+  };
+  constexpr Way kWays[] = {
+      {"down and right", 2, 2, 135},    {"up and right", 2, -2, 45}, {"down and left", -2, 2, 225},
+      {"up and left", -2, -2, 315},     {"to the right", 3, 0, 90},  {"downwards", 0, 3, 180},
+      {"across its heading", 2, 2, 45},
+  };
+  constexpr double kBoxWidth = 29;
+  constexpr double kBoxHeight = 13;
+  for (const Way& w : kWays) {
+    StartFlight();
+    // The middle of a page far up and to the left of the course.
+    PlaceShip(-3 * kPageWidth + kPageWidth / 2, -6 * kPageHeight + kPageHeight / 2, w.vx, w.vy);
+    for (int k = 0; k < 24 && g.fs.HeadingDeg != w.heading; ++k) RotateCommand(g, 0);
+    for (int k = 0; k < 6; ++k) AccelerateCommand(g, 0);
+    ASSERT_EQ(g.fs.FlightStatus, kFlying) << w.what;
+    const VectorOverlay o = BuildVectorOverlay(g.fs);
+    const double x0 = o.readoutLeft ? o.readoutX - kBoxWidth : o.readoutX;
+    const double y0 = o.readoutAbove ? o.readoutY - kBoxHeight : o.readoutY;
+    const double x1 = x0 + kBoxWidth;
+    const double y1 = y0 + kBoxHeight;
+    for (Int16 i = 2; i <= g.fs.StepNo; ++i) {
+      const OverlaySegment trail{MapX(g.fs, g.fs.PosX(i - 1)), MapY(g.fs, g.fs.PosY(i - 1)),
+                                 MapX(g.fs, g.fs.PosX(i)), MapY(g.fs, g.fs.PosY(i)),
+                                 OverlayPart::kVelocity};
+      EXPECT_FALSE(RunsThrough(trail, x0, y0, x1, y1)) << w.what << ": the trail into " << i;
+    }
+    for (const OverlaySegment& s : o.segments) {
+      EXPECT_FALSE(RunsThrough(s, x0, y0, x1, y1)) << w.what << ": a stroke of the triangle";
+    }
+    // Beside the ship, off it by the same gap either way.
+    const double shipX = MapX(g.fs, g.fs.PosX(g.fs.StepNo));
+    const double shipY = MapY(g.fs, g.fs.PosY(g.fs.StepNo));
+    EXPECT_DOUBLE_EQ(std::fabs(o.readoutX - shipX), std::fabs(o.readoutY - shipY)) << w.what;
+    EXPECT_GT(std::fabs(o.readoutX - shipX), 0) << w.what;
+  }
+}
+
+// A ship moving right just above and to the right of a beam's middle: the
+// corner away from its velocity (left and below) would lie on the beam, so the
+// readout takes a corner clear of it. The course is not covered where it need
+// not be.
+TEST_F(GameTest, TheReadoutKeepsOffTheCourseWhereItCan) {
+  constexpr double kBoxWidth = 29;
+  constexpr double kBoxHeight = 13;
+  StartFlight();
+  Int16 beam = 1;
+  while (beam < kBeamSlots && g.fs.BeamActive(beam) == 0) ++beam;
+  ASSERT_NE(g.fs.BeamActive(beam), 0);
+  const FlightState& fs = g.fs;
+  const OverlaySegment line{MapX(fs, fs.BeamX1(beam)), MapY(fs, fs.BeamY1(beam)),
+                            MapX(fs, fs.BeamX2(beam)), MapY(fs, fs.BeamY2(beam)),
+                            OverlayPart::kVelocity};
+  // The ship where the left-and-below box is centred on the beam's middle.
+  const double midX = (line.x1 + line.x2) / 2;
+  const double midY = (line.y1 + line.y2) / 2;
+  const double shipX = midX + 6 + kBoxWidth / 2;
+  const double shipY = midY - 6 - kBoxHeight / 2;
+  PlaceShip(fs.OriginX + (shipX - fs.OffsetX) / fs.ScaleX,
+            fs.OriginY + (shipY - fs.OffsetY) / fs.ScaleY, 3, 0);
+  ASSERT_TRUE(
+      RunsThrough(line, shipX - 6 - kBoxWidth, shipY + 6, shipX - 6, shipY + 6 + kBoxHeight));
+
+  const VectorOverlay o = BuildVectorOverlay(g.fs);
+  const double x0 = o.readoutLeft ? o.readoutX - kBoxWidth : o.readoutX;
+  const double y0 = o.readoutAbove ? o.readoutY - kBoxHeight : o.readoutY;
+  EXPECT_FALSE(RunsThrough(line, x0, y0, x0 + kBoxWidth, y0 + kBoxHeight));
+  for (const OverlaySegment& s : o.segments) {
+    EXPECT_FALSE(RunsThrough(s, x0, y0, x0 + kBoxWidth, y0 + kBoxHeight));
+  }
+}
+
 double SegmentLength(const OverlaySegment& s) { return std::hypot(s.x2 - s.x1, s.y2 - s.y1); }
 
 // The distance from (px, py) to the segment s.
