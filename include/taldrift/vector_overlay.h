@@ -40,8 +40,8 @@ struct VectorOverlay {
   std::vector<std::string> readout;
   // Where the readout goes: a corner just off the current ship, on the side
   // the ship is not heading for, so that the box hides no arrow, unless the
-  // trail of ghosts lies under it there, or the page's edge: then a corner
-  // beside it that covers less of them. The box
+  // trail of ghosts or the course lies under it there, or the page's edge:
+  // then the corner that covers least of them. The box
   // extends to the left of (readoutX, readoutY) when readoutLeft, else to the
   // right; upwards when readoutAbove, else downwards.
   double readoutX = 0;

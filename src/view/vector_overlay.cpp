@@ -253,6 +253,7 @@ void PlaceReadout(VectorOverlay& o, const FlightState& fs, const Kinematics& shi
       cost += kEdgeCost;
     }
     for (const OverlaySegment& s : o.segments) cost += Crosses(s, box) ? kArrowCost : 0;
+    // The picture's lines are counted only for a corner that may still win.
     if (best < 0 || cost < best) cost += LinesUnder(fs, box);
     if (best < 0 || cost < best) {
       best = cost;
